@@ -1,0 +1,23 @@
+// The question bank on disk: the theme scan, ListQuestionFiles and the count scan.
+#pragma once
+
+#include "Quest.h"
+
+#include <string>
+#include <vector>
+
+// Names and paths are Windows-1251; qpath ends with the path separator.
+struct Theme {
+    std::string Name;
+    QuestionList Questions;
+};
+using ThemeList = std::vector<Theme>; // sorted by win1251::compareRussian
+
+ThemeList ScanThemes(const std::string& qpath);
+QuestionList ListQuestionFiles(const std::string& qpath, const std::string& theme);
+
+struct CountScanResult {
+    std::string QuestionsPerTicket; // one character per theme, always
+    std::string Error;              // UTF-8 conversion error text, empty when none
+};
+CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes);

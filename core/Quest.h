@@ -1,0 +1,44 @@
+// One question file: TQuest with Load and IsCorrect, the scrambling, and UnpadQuestPath.
+#pragma once
+
+#include "SafeFile.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A question list: full question-file paths (Windows-1251), file names zero-padded.
+using QuestionList = std::vector<std::string>;
+
+// An index outside a list (a number outside the question list, a file too short).
+class ListIndexError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// Texts are Windows-1251 bytes; blocks join their lines with a single CR.
+class TQuest {
+public:
+    int32_t Index = 0;
+    bool Ordered = false;
+    std::string Picture;
+    std::string Answer;
+    std::string Reference;
+    std::string Text;
+    std::vector<std::string> Variants;
+    std::string Given;
+
+    virtual ~TQuest() = default;
+
+    // Loads entry n (1-based) of the list. Throws FileError or ListIndexError.
+    void Load(const QuestionList& list, int n, bool numbering);
+    bool IsCorrect(const std::string& typed) const;
+};
+
+std::string ScrambleLine(const std::string& line);
+// Direction 1 scrambles a plain file, -1 unscrambles a scrambled one, 0 switches either.
+void ScrambleFile(const std::string& path, int direction);
+
+// The real file of a listed entry: absolute path, leading zeros of the file name removed.
+std::string UnpadQuestPath(const std::string& path);

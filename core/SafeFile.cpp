@@ -1,0 +1,79 @@
+#include "SafeFile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// The reason of a failure in the users' language.
+std::string reason(int err) {
+    switch (err) {
+    case ENOENT:
+        return "файл или каталог не найден";
+    case EACCES:
+    case EPERM:
+        return "нет доступа";
+    case ENOSPC:
+        return "нет места на диске";
+    case EROFS:
+        return "диск только для чтения";
+    case EISDIR:
+        return "это каталог";
+    default:
+        return "системная ошибка " + std::to_string(err);
+    }
+}
+
+std::string describe(const std::filesystem::path& path, const char* what, int err) {
+    const std::u8string name = path.u8string();
+    return std::string(what) + " \"" + std::string(name.begin(), name.end()) + "\": " +
+           reason(err);
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
+    std::random_device rd;
+    return path.parent_path() /
+           (path.filename().native() + ".tmp" + std::to_string(rd() % 1000000));
+}
+
+} // namespace
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileError(describe(path, "Не удаётся открыть файл", errno));
+    std::ostringstream data;
+    data << in.rdbuf();
+    if (in.bad())
+        throw FileError(describe(path, "Не удаётся прочитать файл", errno));
+    return data.str();
+}
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view data) {
+    const std::filesystem::path temp = temporaryBeside(path);
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw FileError(describe(path, "Не удаётся записать файл", errno));
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out) {
+            const int err = errno ? errno : EIO;
+            out.close();
+            std::filesystem::remove(temp, ec);
+            throw FileError(describe(path, "Не удаётся записать файл", err));
+        }
+    }
+    if (std::filesystem::file_size(temp, ec) != data.size()) {
+        std::filesystem::remove(temp, ec);
+        throw FileError(describe(path, "Не удаётся записать файл", EIO));
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw FileError(describe(path, "Не удаётся заменить файл", ec.value()));
+    }
+}

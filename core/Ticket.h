@@ -1,0 +1,10 @@
+// Ticket composition: which questions ticket N takes from every theme.
+#pragma once
+
+#include "Bank.h"
+
+#include <string>
+
+// The questions of ticket n; starts must hold one character per theme.
+QuestionList ComposeTicket(const ThemeList& themes, const std::string& questionsPerTicket,
+                           const std::string& starts, int n);

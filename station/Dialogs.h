@@ -1,0 +1,27 @@
+// Message boxes, questions and file dialogs behind one interface, so tests can answer them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class Dialogs {
+public:
+    enum class Icon { Information, Warning, Error };
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+
+    virtual void message(QWidget* parent, const QString& text, Icon icon) = 0;
+    // A confirmation box with Yes, No and Cancel.
+    virtual Answer confirm(QWidget* parent, const QString& text) = 0;
+    // Empty when cancelled.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
+                             const QString& fileName, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
+                             const QString& fileName, const QString& filter) = 0;
+
+    // The dialogs in use: the real ones unless a test installed its own.
+    static Dialogs& instance();
+    static void install(Dialogs* dialogs); // nullptr restores the real ones
+};

@@ -1,0 +1,26 @@
+// Command line of vintor-bank: options, the command table and the shared exit codes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+    std::string config = "MashTest";   // UTF-8, from --config
+    std::optional<std::string> qpath;   // UTF-8, from --qpath
+    std::optional<std::string> starts;  // from --starts
+    std::optional<std::string> theme;   // UTF-8, from --theme
+    std::vector<std::string> arguments; // the command's own words, UTF-8
+};
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1; // an error, told on standard error in Russian
+constexpr int kExitUsage = 2;   // a wrong call; the usage is printed
+
+// Thrown by a command for a wrong call: main prints the usage and exits with 2.
+struct UsageError {};
+
+// Each command file registers its commands here.
+int runConfigCommand(const CliOptions& options);
+int runBankCommand(const std::string& command, const CliOptions& options);
+bool isBankCommand(const std::string& command);

@@ -1,0 +1,91 @@
+// vintor-bank: the command-line companion of the exam station.
+#include "Cli.h"
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+const char* const kUsage =
+    R"(Использование: vintor-bank [--config ИМЯ] [--qpath КАТАЛОГ] КОМАНДА ...
+
+Команды конфигурации:
+  config show                  поля конфигурации, по одному в строке
+  config set Имя=Значение ...  изменить поля и сохранить конфигурацию
+  config check-password        проверить пароль из строки стандартного ввода
+  config list                  имена всех конфигураций
+
+Команды банка вопросов (каталог из --qpath или из QPath конфигурации):
+  themes                       темы: имя, число вопросов, доля в билете
+  list ТЕМА                    список файлов вопросов темы
+  show ФАЙЛ                    вопрос в виде JSON
+  show --theme ТЕМА [N]        вопрос N темы или все вопросы темы
+  ticket N [--starts C1,C2..]  вопросы билета N
+  scramble ФАЙЛ...             зашифровать файлы вопросов
+  unscramble ФАЙЛ...           расшифровать файлы вопросов
+  judge ФАЙЛ ОТВЕТ             1, если ответ верный, иначе 0
+
+Параметры можно указывать до или после имени команды.
+)";
+
+// Options take a value and may stand anywhere; every other word belongs to the command.
+bool parse(int argc, char** argv, CliOptions& options, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc)
+                return false;
+            target = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (word == "--help" || word == "-h") {
+            help = true;
+        } else if (word == "--config") {
+            if (!value(options.config))
+                return false;
+        } else if (word == "--qpath" || word == "--starts" || word == "--theme") {
+            if (!value(text))
+                return false;
+            (word == "--qpath" ? options.qpath : word == "--starts" ? options.starts : options.theme) =
+                text;
+        } else if (word.size() > 1 && word[0] == '-' && word != "-") {
+            return false;
+        } else {
+            options.arguments.push_back(word);
+        }
+    }
+    return true;
+}
+
+int usage(std::ostream& out, int code) {
+    out << kUsage;
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CliOptions options;
+    bool help = false;
+    if (!parse(argc, argv, options, help))
+        return usage(std::cerr, kExitUsage);
+    if (help)
+        return usage(std::cout, kExitOk);
+    if (options.arguments.empty())
+        return usage(std::cerr, kExitUsage);
+    const std::string command = options.arguments.front();
+    options.arguments.erase(options.arguments.begin());
+    try {
+        if (command == "config")
+            return runConfigCommand(options);
+        if (isBankCommand(command))
+            return runBankCommand(command, options);
+        return usage(std::cerr, kExitUsage);
+    } catch (const UsageError&) {
+        return usage(std::cerr, kExitUsage);
+    } catch (const std::exception& e) {
+        std::cerr << "Ошибка: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
