@@ -15,7 +15,8 @@ public:
     virtual void message(QWidget* parent, const QString& text, Icon icon) = 0;
     // A confirmation box with Yes, No and Cancel.
     virtual Answer confirm(QWidget* parent, const QString& text) = 0;
-    // Empty when cancelled.
+    // The chosen file's path, empty when cancelled. The filter is in Qt's form, such as
+    // "null.bmp (null.bmp)"; the file name is proposed in the dialog.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& fileName, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,

@@ -1,0 +1,104 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Message boxes carry the application's title, as every box of the station does.
+QString boxTitle() {
+    const QString title = QApplication::applicationDisplayName();
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+QMessageBox::Icon toQtIcon(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+void prepareFileDialog(QFileDialog& dialog, const QString& directory, const QString& fileName,
+                       const QString& filter) {
+    dialog.setDirectory(directory);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+}
+
+QString chosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+class RealDialogs final : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& text, Icon icon) override {
+        QMessageBox box(toQtIcon(icon), boxTitle(), text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    }
+
+    Answer confirm(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::Question, boxTitle(), text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.setDefaultButton(QMessageBox::Yes);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
+
+    QString openFile(QWidget* parent, const QString& title, const QString& directory,
+                     const QString& fileName, const QString& filter) override {
+        QFileDialog dialog(parent, title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile); // the file and its path must exist
+        prepareFileDialog(dialog, directory, fileName, filter);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
+        return chosenFile(dialog);
+    }
+
+    QString saveFile(QWidget* parent, const QString& title, const QString& directory,
+                     const QString& fileName, const QString& filter) override {
+        QFileDialog dialog(parent, title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        prepareFileDialog(dialog, directory, fileName, filter);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
+        return chosenFile(dialog);
+    }
+};
+
+Dialogs* installedDialogs = nullptr;
+
+} // namespace
+
+Dialogs& Dialogs::instance() {
+    static RealDialogs real;
+    return installedDialogs ? *installedDialogs : real;
+}
+
+void Dialogs::install(Dialogs* dialogs) {
+    installedDialogs = dialogs;
+}

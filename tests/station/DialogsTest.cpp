@@ -1,0 +1,115 @@
+// The real message boxes answered through their buttons, and the fakes the other tests rely on.
+#include "Dialogs.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Clicks the button with the given text on the message box that opens next.
+void clickWhenShown(const QString& buttonText, QStringList* seenButtons) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QPushButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            seenButtons->append(b->text());
+            if (b->text() == buttonText)
+                target = qobject_cast<QPushButton*>(b);
+        }
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmMapsRussianButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << "Да" << int(Dialogs::Answer::Yes);
+        QTest::newRow("no") << "Нет" << int(Dialogs::Answer::No);
+        QTest::newRow("cancel") << "Отмена" << int(Dialogs::Answer::Cancel);
+    }
+    void confirmMapsRussianButtons() {
+        QFETCH(QString, button);
+        QFETCH(int, answer);
+        QStringList seen;
+        clickWhenShown(button, &seen);
+        const auto got = Dialogs::instance().confirm(nullptr, "Продолжить?");
+        QCOMPARE(int(got), answer);
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"Да", "Нет", "Отмена"}));
+    }
+
+    void messageHasSingleOkButton() {
+        QStringList seen;
+        clickWhenShown("OK", &seen);
+        Dialogs::instance().message(nullptr, "Готово", Dialogs::Icon::Information);
+        QCOMPARE(seen, QStringList{"OK"});
+    }
+
+    void fakeDialogsAnswerInOrderAndRecord() {
+        QStringList failures;
+        {
+            FakeDialogs fake([&](const QString& f) { failures << f; });
+            QCOMPARE(&Dialogs::instance(), static_cast<Dialogs*>(&fake));
+            fake.expectConfirm(Dialogs::Answer::No);
+            fake.expectOpenFile("/tmp/x/null.bmp");
+            fake.expectMessage();
+            QCOMPARE(Dialogs::instance().confirm(nullptr, "Q"), Dialogs::Answer::No);
+            QCOMPARE(Dialogs::instance().openFile(nullptr, "T", "/d", "null.bmp", "f"),
+                     QString("/tmp/x/null.bmp"));
+            Dialogs::instance().message(nullptr, "M", Dialogs::Icon::Error);
+            QVERIFY(failures.isEmpty());
+            QCOMPARE(fake.pending(), 0);
+            QCOMPARE(fake.messages(), QStringList{"M"});
+            QCOMPARE(fake.shown().at(1).directory, QString("/d"));
+            QCOMPARE(fake.shown().at(2).icon, Dialogs::Icon::Error);
+
+            // Nothing queued, then the wrong kind queued: both are failures.
+            Dialogs::instance().message(nullptr, "unexpected", Dialogs::Icon::Warning);
+            fake.expectMessage();
+            QCOMPARE(Dialogs::instance().confirm(nullptr, "wrong kind"), Dialogs::Answer::Cancel);
+            QCOMPARE(failures.size(), 2);
+        }
+        // The message answer that was never used is reported when the fake goes.
+        QCOMPARE(failures.size(), 3);
+        QVERIFY(dynamic_cast<FakeDialogs*>(&Dialogs::instance()) == nullptr);
+    }
+
+    void fakeClockQueuedThenFixed() {
+        FakeClock clock;
+        QCOMPARE(&StationClock::instance(), static_cast<StationClock*>(&clock));
+        clock.setTickCount(0xFFFFFFF0u);
+        clock.advance(0x20);
+        QCOMPARE(StationClock::instance().tickCount(), 0x10u);
+        clock.queueRandom({5, 7});
+        clock.setRandom(3);
+        QCOMPARE(StationClock::instance().random(999), 5);
+        QCOMPARE(StationClock::instance().random(10), 7);
+        QCOMPARE(StationClock::instance().random(10), 3);
+        QCOMPARE(clock.randomRanges(), (QList<int>{999, 10, 10}));
+    }
+
+    void systemClockRandomStaysInRange() {
+        StationClock& clock = StationClock::instance();
+        for (int i = 0; i < 1000; ++i) {
+            const int r = clock.random(7);
+            QVERIFY2(r >= 0 && r < 7, qPrintable(QString::number(r)));
+        }
+        QCOMPARE(clock.random(0), 0);
+        QCOMPARE(clock.today(), QDate::currentDate());
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"
