@@ -36,8 +36,18 @@ public:
     bool IsCorrect(const std::string& typed) const;
 };
 
+// A question file that cannot be converted without changing its lines; the file is untouched.
+class ScrambleError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// The byte every character is combined with (exclusive or) in the scrambled form.
+extern const unsigned char kScrambleKey;
+
 std::string ScrambleLine(const std::string& line);
 // Direction 1 scrambles a plain file, -1 unscrambles a scrambled one, 0 switches either.
+// Throws FileError, ListIndexError (empty file) or ScrambleError.
 void ScrambleFile(const std::string& path, int direction);
 
 // The real file of a listed entry: absolute path, leading zeros of the file name removed.
