@@ -1,0 +1,154 @@
+#include "Bank.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::string kQuestion = cp("Текст\r\n\r\n1\r\nСправка\r\n\r\nВопрос\r\n\r\nДа\r\n");
+
+// The file names of a question list, without the directory.
+std::vector<std::string> fileNames(const QuestionList& list, const std::string& directory) {
+    std::vector<std::string> names;
+    for (const std::string& entry : list) {
+        EXPECT_EQ(entry.compare(0, directory.size(), directory), 0) << entry;
+        names.push_back(entry.substr(directory.size()));
+    }
+    return names;
+}
+
+class ListingTest : public ::testing::Test {
+protected:
+    QuestionList list() const { return ListQuestionFiles(dir.qpath(), cp("Сигналы")); }
+    std::string directory() const { return dir.qpath() + cp("Сигналы") + kPathSeparator; }
+    void add(const std::string& name) const { dir.write("Сигналы/" + name, kQuestion); }
+
+    TempDir dir;
+};
+
+TEST_F(ListingTest, NumbersArePaddedAndInNumericOrder) {
+    for (const char* name : {"10.tmq", "2.tmq", "1.tmq", "123456789.tmq"})
+        add(name);
+    EXPECT_EQ(fileNames(list(), directory()),
+              (std::vector<std::string>{"00000001.tmq", "00000002.tmq", "00000010.tmq",
+                                        "123456789.tmq"}));
+}
+
+TEST_F(ListingTest, LeadingZerosGiveOneEntryThatOpensTheUnpaddedFile) {
+    add("5.tmq");
+    add("05.tmq");
+    const QuestionList questions = list();
+    ASSERT_EQ(fileNames(questions, directory()), std::vector<std::string>{"00000005.tmq"});
+    EXPECT_EQ(UnpadQuestPath(questions[0]), directory() + "5.tmq");
+}
+
+TEST_F(ListingTest, OnlyNumberedFilesAreListed) {
+    for (const char* name : {"0.tmq", "3.tmq", "readme.tmq", "12a.tmq", "-4.tmq", "+4.tmq",
+                             " 4.tmq", "4.TMQ", "4.tmq.bak", "9999999999.tmq", "5.jpg", "6.num"})
+        add(name);
+    dir.makeDirectory("Сигналы/7.tmq");
+    const QuestionList questions = list();
+    EXPECT_EQ(fileNames(questions, directory()),
+              (std::vector<std::string>{"00000000.tmq", "00000003.tmq"}));
+    // 0.tmq is listed, but its entry names the file ".tmq", which does not exist.
+    TQuest quest;
+    EXPECT_THROW(quest.Load(questions, 1, true), FileError);
+    EXPECT_NO_THROW(quest.Load(questions, 2, true));
+}
+
+TEST_F(ListingTest, MissingThemeDirectoryGivesAnEmptyList) {
+    EXPECT_TRUE(list().empty());
+}
+
+TEST_F(ListingTest, AListedFileWhoseUnpaddedNameIsMissingFailsOnlyOnLoad) {
+    add("05.tmq");
+    const QuestionList questions = list();
+    ASSERT_EQ(questions.size(), 1u);
+    TQuest quest;
+    EXPECT_THROW(quest.Load(questions, 1, true), FileError);
+}
+
+TEST(ScanThemes, ListsDirectoriesInRussianOrderWithTheirQuestions) {
+    TempDir dir;
+    for (const char* theme :
+         {"Ёлки", "яблоки", "Елки", "Жезл", "Brakes", "2 Связь", "alpha", "Ель"})
+        dir.makeDirectory(theme);
+    dir.write("Жезл/1.tmq", kQuestion);
+    dir.write("Жезл/2.tmq", kQuestion);
+    dir.makeDirectory(".old");
+    dir.write(".old/1.tmq", kQuestion);
+    dir.write("null.bmp", "BM");
+    dir.write("notes.txt", "x");
+
+    const ThemeList themes = ScanThemes(dir.qpath());
+    std::vector<std::string> names;
+    for (const Theme& theme : themes)
+        names.push_back(win1251::toUtf8(theme.Name));
+    EXPECT_EQ(names, (std::vector<std::string>{"2 Связь", "alpha", "Brakes", "Елки", "Ель", "Ёлки",
+                                               "Жезл", "яблоки"}));
+    EXPECT_EQ(themes[6].Questions, ListQuestionFiles(dir.qpath(), cp("Жезл")));
+    EXPECT_EQ(themes[6].Questions.size(), 2u);
+    EXPECT_TRUE(themes[0].Questions.empty());
+}
+
+TEST(ScanThemes, ThemesDifferingOnlyInCaseGiveOneTheme) {
+    TempDir dir;
+    dir.makeDirectory("сигналы");
+    dir.makeDirectory("Сигналы");
+    const ThemeList themes = ScanThemes(dir.qpath());
+    ASSERT_EQ(themes.size(), 1u);
+    EXPECT_EQ(themes[0].Name, cp("Сигналы"));
+}
+
+TEST(ScanThemes, NamesWithoutAWindows1251FormAreSkipped) {
+    TempDir dir;
+    dir.makeDirectory("Тормоза");
+    std::filesystem::create_directories(dir.path() / u8"信号");
+    dir.write("Тормоза/1.tmq", kQuestion);
+    std::ofstream(dir.path() / toNativePath(cp("Тормоза")) / u8"2\u4e00.tmq") << "x";
+    const ThemeList themes = ScanThemes(dir.qpath());
+    ASSERT_EQ(themes.size(), 1u);
+    EXPECT_EQ(themes[0].Name, cp("Тормоза"));
+    EXPECT_EQ(themes[0].Questions.size(), 1u);
+}
+
+TEST(ScanThemes, MissingQuestionDirectoryGivesNoThemes) {
+    TempDir dir;
+    EXPECT_TRUE(ScanThemes(dir.qpath() + "absent" + kPathSeparator).empty());
+}
+
+TEST(ScanCounts, ShareOfEveryThemeFromItsCountFile) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> themes = {
+        {"a3", "3.num"},     {"b-none", ""},    {"c0", "0.num"},        {"d256", "256.num"},
+        {"e300", "300.num"}, {"f7", "7.x.num"}, {"g-dir", "readme.txt"}};
+    for (const auto& [theme, countFile] : themes) {
+        dir.makeDirectory(theme);
+        if (!countFile.empty())
+            dir.write(theme + "/" + countFile, "");
+    }
+    const CountScanResult result = ScanCounts(dir.qpath(), ScanThemes(dir.qpath()));
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.QuestionsPerTicket, std::string("\x03\x01\x00\x00\x2c\x07\x01", 7));
+}
+
+TEST(ScanCounts, ConversionErrorNamesTheTextAndLaterThemesGetOne) {
+    for (const char* bad : {"x.num", ".num"}) {
+        TempDir dir;
+        dir.write("1/3.num", "");
+        dir.write(std::string("2/") + bad, "");
+        dir.write("3/5.num", "");
+        dir.write("4/9.num", "");
+        const CountScanResult result = ScanCounts(dir.qpath(), ScanThemes(dir.qpath()));
+        EXPECT_EQ(result.QuestionsPerTicket, "\x03\x01\x01\x01") << bad;
+        const std::string text = std::string(bad).substr(0, std::string(bad).find('.'));
+        EXPECT_NE(result.Error.find("\"" + text + "\" не является целым числом"), std::string::npos)
+            << result.Error;
+    }
+}
+
+} // namespace
