@@ -1,0 +1,110 @@
+#include "DbConnection.h"
+
+#include "DataSources.h"
+#include "Database.h"
+#include "Win1251.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <atomic>
+#include <optional>
+
+namespace {
+
+QString uniqueConnectionName() {
+    static std::atomic<unsigned long long> counter{0};
+    return QStringLiteral("vintor-db-%1").arg(++counter);
+}
+
+std::optional<QString> databaseFile(const QString& dataSource) {
+    const std::optional<std::string> file =
+        DataSourceFile(win1251::fromUtf8(dataSource.toStdString()));
+    if (!file)
+        return std::nullopt;
+    return QString::fromStdU16String(win1251::toUtf16(*file));
+}
+
+bool isAccessFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("accdb"), Qt::CaseInsensitive) == 0;
+}
+
+// ODBC connection string for an Access file; the path in braces so that no character of it
+// can add keywords of its own.
+QString accessConnectionString(const QString& path) {
+    const bool accdb =
+        QFileInfo(path).suffix().compare(QLatin1String("accdb"), Qt::CaseInsensitive) == 0;
+    const QString driver = accdb ? QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)")
+                                 : QString::fromLatin1(kAccessDriver);
+    QString braced = path;
+    braced.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QStringLiteral("DRIVER={%1};DBQ={%2}").arg(driver, braced);
+}
+
+// SQLite opens the file through a URI with mode=rw, so a missing file is an error and is
+// never created.
+QString sqliteUri(const QString& path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=rw");
+}
+
+void openDatabase(const QString& connectionName, const QString& dataSource, bool& sqlite) {
+    const std::optional<QString> file = databaseFile(dataSource);
+    if (!file)
+        throw DbError(QStringLiteral("Источник данных \"%1\" не найден").arg(dataSource));
+    if (file->isEmpty())
+        throw DbError(QStringLiteral("Для источника данных \"%1\" не указан файл базы данных")
+                          .arg(dataSource));
+    sqlite = !isAccessFile(*file);
+    QSqlDatabase db;
+    if (sqlite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(sqliteUri(*file));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+        db.setDatabaseName(accessConnectionString(*file));
+    }
+    if (!db.open())
+        throw DbError(errorText(db.lastError()));
+}
+
+} // namespace
+
+QString errorText(const QSqlError& error) {
+    const QString own = error.databaseText().trimmed();
+    return own.isEmpty() ? error.text().trimmed() : own;
+}
+
+DbConnection::DbConnection(const QString& dataSource) : connectionName(uniqueConnectionName()) {
+    try {
+        openDatabase(connectionName, dataSource, sqlite);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+}
+
+DbConnection::~DbConnection() {
+    database().close();
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlDatabase DbConnection::database() const {
+    return QSqlDatabase::database(connectionName, false);
+}
+
+QString DbConnection::quoted(const QString& name, QSqlDriver::IdentifierType type) const {
+    // The drivers leave a name untouched when it looks quoted already (starting or ending
+    // with a quote, or holding both brackets), so such names are refused instead.
+    bool safe =
+        !name.isEmpty() && !name.startsWith(QLatin1Char('"')) && !name.endsWith(QLatin1Char('"'));
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || c == QLatin1Char('`') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']'))
+            safe = false;
+    if (!safe)
+        throw DbError(QStringLiteral("Недопустимое имя таблицы или поля: %1").arg(name));
+    return database().driver()->escapeIdentifier(name, type);
+}
