@@ -7,7 +7,7 @@
 
 #include <odbcinst.h>
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 #pragma comment(lib, "odbccp32.lib")
