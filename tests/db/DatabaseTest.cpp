@@ -41,7 +41,8 @@ protected:
     bool tableYIntact() { return sql("SELECT count(*) FROM y") == QStringList{"1"}; }
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("база депо.sqlite"));
+    // Cyrillic and characters with a meaning of their own in a URI.
+    const QString file = dir.filePath(QStringLiteral("база депо #1?50%.sqlite"));
     ScopedDataSource source{"testdb", file};
 };
 
