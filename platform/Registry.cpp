@@ -1,0 +1,24 @@
+#include "Registry.h"
+
+namespace registry {
+
+std::u16string stringOf(const Value& value) {
+    std::u16string text;
+    for (size_t i = 0; i + 1 < value.data.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(value.data[i] | (value.data[i + 1] << 8));
+        if (unit == 0)
+            break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
+std::optional<uint32_t> dwordOf(const Value& value) {
+    if (value.type != kDword || value.data.size() != 4)
+        return std::nullopt;
+    const auto& d = value.data;
+    return static_cast<uint32_t>(d[0]) | static_cast<uint32_t>(d[1]) << 8 |
+           static_cast<uint32_t>(d[2]) << 16 | static_cast<uint32_t>(d[3]) << 24;
+}
+
+} // namespace registry

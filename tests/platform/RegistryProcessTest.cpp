@@ -1,0 +1,86 @@
+// The registry store shared by processes: concurrent writers, and a writer killed mid-write.
+#include "ChildProcess.h"
+#include "Registry.h"
+#include "TempRegistry.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+
+using registry::Key;
+
+namespace {
+
+// The values V0, V1, ... of the key, up to the first one missing; checks each holds its number.
+// Only while no writer runs: each value is read on its own.
+int countConsecutiveValues(const std::string& keyName) {
+    Key key;
+    if (!key.open("Software\\Test\\" + keyName, false))
+        return 0;
+    int count = 0;
+    while (const auto value = key.read("V" + std::to_string(count))) {
+        EXPECT_EQ(registry::dwordOf(*value), static_cast<uint32_t>(count));
+        ++count;
+    }
+    return count;
+}
+
+TEST(RegistryProcesses, TwoWritersOfTheirOwnKeysLoseNothing) {
+    TempRegistry store;
+    constexpr int kCount = 150;
+    const pid_t first = startProcess(REGISTRY_WRITER, {"Первый", std::to_string(kCount)});
+    const pid_t second = startProcess(REGISTRY_WRITER, {"Второй", std::to_string(kCount)});
+    EXPECT_EQ(waitProcess(first), 0);
+    EXPECT_EQ(waitProcess(second), 0);
+    EXPECT_EQ(countConsecutiveValues("Первый"), kCount);
+    EXPECT_EQ(countConsecutiveValues("Второй"), kCount);
+    Key key;
+    ASSERT_TRUE(key.open("Software\\Test\\Первый", false));
+    EXPECT_FALSE(key.read("V" + std::to_string(kCount)).has_value());
+}
+
+TEST(RegistryProcesses, WriterKilledMidWriteLeavesAWholeFile) {
+    TempRegistry store;
+    // A large value makes every write long, so that the kill lands inside one.
+    const std::u16string ballast(200'000, u'ж');
+    {
+        Key key;
+        ASSERT_TRUE(key.open("Software\\Ballast", true));
+        key.writeString("Data", ballast);
+    }
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const int before = countConsecutiveValues("Killed");
+        const pid_t writer = startProcess(REGISTRY_WRITER, {"Killed", "100000"});
+        // Wait until it has written something (or finished), then kill it wherever it is.
+        Key watched;
+        bool stopped = false;
+        while (!stopped && !(watched.open("Software\\Test\\Killed", false) &&
+                             watched.read("V" + std::to_string(before)))) {
+            stopped = waitpid(writer, nullptr, WNOHANG) != 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(stopped) << "the writer ended before it was killed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 7));
+        kill(writer, SIGKILL);
+        waitProcess(writer);
+
+        const int after = countConsecutiveValues("Killed");
+        EXPECT_GT(after, before);
+        Key key;
+        ASSERT_TRUE(key.open("Software\\Test\\Killed", false));
+        EXPECT_FALSE(key.read("V" + std::to_string(after + 1)).has_value());
+        ASSERT_TRUE(key.open("Software\\Ballast", false));
+        EXPECT_EQ(registry::stringOf(*key.read("Data")), ballast);
+    }
+    // A later writer takes over where the killed one stopped.
+    Key key;
+    ASSERT_TRUE(key.open("Software\\Test\\Killed", true));
+    key.writeDword("After", 1);
+    EXPECT_EQ(registry::dwordOf(*key.read("After")), 1u);
+}
+
+} // namespace

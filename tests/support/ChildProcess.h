@@ -1,0 +1,22 @@
+// Runs a program of ours as a child process for tests: arguments, standard input, outputs.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct ProcessResult {
+    int exitCode = -1; // -1 when the child did not exit normally
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+// Runs program with arguments (no shell), feeds it input on standard input and waits for it.
+// The child inherits the environment, VINTOR_REGISTRY of a TempRegistry included.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input = {});
+
+// Starts program without waiting; its standard input is empty, its outputs are discarded.
+pid_t startProcess(const std::string& program, const std::vector<std::string>& arguments);
+// Waits for a started child: its exit code, or -1 when it did not exit normally.
+int waitProcess(pid_t pid);
