@@ -233,21 +233,21 @@ void TTrenForm::CreateQuestionPage(QWidget* page) {
     MsgLabel = makeLabel(page, "MsgLabel");
     MsgLabel->setWordWrap(true);
     MsgLabel->setFont(PixelFont(13, true));
-    MsgLabel->setGeometry(Scaled(410, 456, 254, 42));
+    MsgLabel->setGeometry(Scaled(410, 454, 374, 48));
 
     NearValidLabel = makeLabel(page, "NearValidLabel", QStringLiteral("Правильный ответ:"));
     NearValidLabel->setFont(PixelFont(13, false));
     NearValidLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NearValidLabel->setGeometry(Scaled(8, 502, 236, 26));
+    NearValidLabel->setGeometry(Scaled(8, 504, 236, 26));
     ValidAnsLabel = makeLabel(page, "ValidAnsLabel");
     ValidAnsLabel->setFont(PixelFont(13, true));
     ValidAnsLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ValidAnsLabel->setGeometry(Scaled(252, 502, 150, 26));
+    ValidAnsLabel->setGeometry(Scaled(252, 504, 150, 26));
     EnterValidLabel = makeLabel(page, "EnterValidLabel",
                                 QStringLiteral("Подтвердите правильный ответ и нажмите Enter."));
     EnterValidLabel->setWordWrap(true);
     EnterValidLabel->setFont(PixelFont(13, false));
-    EnterValidLabel->setGeometry(Scaled(410, 500, 254, 40));
+    EnterValidLabel->setGeometry(Scaled(410, 504, 256, 38));
     for (QWidget* w : {static_cast<QWidget*>(NearValidLabel), static_cast<QWidget*>(ValidAnsLabel),
                        static_cast<QWidget*>(EnterValidLabel)})
         w->hide();
@@ -256,13 +256,13 @@ void TTrenForm::CreateQuestionPage(QWidget* page) {
     TestCloseBtn->setObjectName("TestCloseBtn");
     TestCloseBtn->setAutoDefault(false);
     TestCloseBtn->setFocusPolicy(Qt::NoFocus);
-    TestCloseBtn->setGeometry(Scaled(672, 462, 112, 32));
+    TestCloseBtn->setGeometry(Scaled(672, 506, 112, 32));
     connect(TestCloseBtn, &QPushButton::clicked, this, &TTrenForm::TestCloseBtnClick);
 
     ElapsedLabel = makeLabel(page, "ElapsedLabel");
     TotalLabel = makeLabel(page, "TotalLabel");
-    ElapsedLabel->setGeometry(Scaled(672, 462, 55, 32));
-    TotalLabel->setGeometry(Scaled(729, 462, 55, 32));
+    ElapsedLabel->setGeometry(Scaled(672, 506, 55, 32));
+    TotalLabel->setGeometry(Scaled(729, 506, 55, 32));
     setTextColor(ElapsedLabel, Qt::blue);
     setTextColor(TotalLabel, Qt::red);
     for (QLabel* clock : {ElapsedLabel, TotalLabel}) {
@@ -412,6 +412,7 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
             separator->setFrameStyle(QFrame::Panel | QFrame::Raised);
             separator->setFixedHeight(5);
             variants->insertWidget(variants->count() - 1, separator);
+            separator->show();
         }
         QLabel* label = makeLabel(Panel1, "", uiText(CurQuest->Variants[size_t(i)]));
         label->setObjectName(QStringLiteral("Variant%1").arg(i + 1));
@@ -421,6 +422,7 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
         variants->insertWidget(variants->count() - 1, label);
+        label->show();
         VariantLabels.push_back(label);
     }
 
