@@ -1,5 +1,6 @@
 #include "ConfigUnit.h"
 
+#include "NativePath.h"
 #include "PasswordDigest.h"
 #include "Registry.h"
 #include "Win1251.h"
@@ -115,8 +116,8 @@ void LoadConfig(TConfig& config) {
         config.MashTable = defaultMashTable();
     if (config.ResTable.empty())
         config.ResTable = defaultResTable();
-    if (!config.QPath.empty() && config.QPath.back() != '\\')
-        config.QPath += '\\';
+    if (!config.QPath.empty() && config.QPath.back() != kPathSeparator)
+        config.QPath += kPathSeparator;
 }
 
 void SaveConfig(const TConfig& config) {
