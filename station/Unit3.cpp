@@ -1,0 +1,8 @@
+#include "Unit3.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setObjectName("Form3");
+    setWindowTitle(QStringLiteral("Выбор билета"));
+}

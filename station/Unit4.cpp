@@ -1,0 +1,8 @@
+#include "Unit4.h"
+
+TPasswordDlg* PasswordDlg = nullptr;
+
+TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("PasswordDlg");
+    setWindowTitle(QStringLiteral("Ввод пароля"));
+}

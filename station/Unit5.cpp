@@ -1,0 +1,8 @@
+#include "Unit5.h"
+
+TBootForm* BootForm = nullptr;
+
+TBootForm::TBootForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("BootForm");
+    setWindowTitle(QStringLiteral("Завершение работы"));
+}

@@ -1,0 +1,20 @@
+// Vintor, the exam station: creates its windows and runs until the main window closes.
+#include "StationWindows.h"
+#include "Unit2.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Vintor"));
+    application.setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+
+    CreateStationWindows(application.arguments().mid(1));
+    int result = 0;
+    if (!MainForm->EndRequested()) {
+        MainForm->show();
+        result = application.exec();
+    }
+    DestroyStationWindows();
+    return result;
+}

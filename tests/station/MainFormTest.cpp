@@ -1,0 +1,459 @@
+// The main window: start-up on a temporary registry and bank, theme menu, pages, effects, hover.
+#include "ClickLabel.h"
+#include "ConfigUnit.h"
+#include "DataSources.h"
+#include "NativePath.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "StationWindows.h"
+#include "TempBank.h"
+#include "TempRegistry.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Win1251.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kDirectoryTitle = QStringLiteral("Укажите каталог с вопросами");
+
+std::string cp1251(const QString& text) {
+    return win1251::fromUtf16(text.toStdU16String());
+}
+QString unicode(const std::string& text) {
+    return QString::fromStdU16String(win1251::toUtf16(text));
+}
+
+// Writes the configuration "Test" as the instructor's tool would have left it.
+void storeConfig(const std::string& qpath, const std::string& dbAlias = "/var/db/mash.sqlite") {
+    ConfigName = "Test";
+    TConfig config;
+    config.QPath = qpath;
+    config.DBAlias = dbAlias;
+    config.MaxInvalid = 3;
+    config.AnsTime = 25;
+    config.QTableKey = 112;
+    SaveConfig(config);
+    Config = TConfig{};
+    ConfigName = "MashTest";
+}
+
+TConfig storedConfig() {
+    ConfigName = "Test";
+    TConfig config;
+    LoadConfig(config);
+    return config;
+}
+
+QStringList menuTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QColor textColour(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+bool isHighlighted(const QPushButton* button) {
+    return button->font().bold() &&
+           button->palette().color(QPalette::ButtonText) ==
+               button->palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+bool isPlain(const QPushButton* button) {
+    return !button->font().bold() && button->palette().color(QPalette::ButtonText) == Qt::black;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TempRegistry> registry;
+    std::unique_ptr<TempBank> bank;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<FakeClock> clock;
+    bool windowsCreated = false;
+
+    // A bank of three themes, one of them empty; every question loads.
+    void fillBank() {
+        for (int n : {1, 2, 10})
+            bank->addQuestion("Сигналы", n,
+                              TempBank::question("Какой сигнал?", {"Красный", "Зелёный"}, "1"));
+        bank->addFile("Сигналы/3.num");
+        bank->addTheme("Пусто & ничего");
+        bank->addQuestion("Тормоза", 1, TempBank::question("Что?", {"Одно", "Другое"}, "2"));
+        bank->addQuestion("Тормоза", 2, TempBank::question("Где?", {"Здесь", "Там"}, "1"));
+    }
+
+    void start() {
+        CreateStationWindows({"Test"});
+        windowsCreated = true;
+    }
+
+    void finish() {
+        DestroyStationWindows();
+        windowsCreated = false;
+    }
+
+    void startShown() {
+        fillBank();
+        storeConfig(bank->qpath());
+        start();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    }
+
+private slots:
+    void init() {
+        registry = std::make_unique<TempRegistry>();
+        bank = std::make_unique<TempBank>();
+        dialogs = std::make_unique<FakeDialogs>();
+        clock = std::make_unique<FakeClock>();
+        Config = TConfig{};
+        ConfigName = "MashTest";
+    }
+
+    void cleanup() {
+        if (windowsCreated)
+            finish();
+        clock.reset();
+        dialogs.reset();
+        bank.reset();
+        registry.reset();
+    }
+
+    void startsOnConfiguredBank() {
+        fillBank();
+        storeConfig(bank->qpath(), "/var/db/depot.sqlite");
+        start();
+
+        QCOMPARE(ConfigName, std::string("Test"));
+        QVERIFY(!MainForm->EndRequested());
+        QVERIFY(dialogs->shown().isEmpty());
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
+        QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+        QVERIFY(MainForm->Timer1->isActive());
+        QCOMPARE(MainForm->Timer1->interval(), 150);
+        QCOMPARE(MainForm->Themes.size(), size_t(3));
+        QCOMPARE(unicode(MainForm->Themes[0].Name), QStringLiteral("Пусто & ничего"));
+        QCOMPARE(unicode(MainForm->Themes[1].Name), QStringLiteral("Сигналы"));
+        QCOMPARE(MainForm->QuestionsPerTicket, (std::string{'\x01', '\x03', '\x01'}));
+        // The data source names the configured database from start to end.
+        QCOMPARE(DataSourceFile("mash"), std::optional<std::string>("/var/db/depot.sqlite"));
+
+        // The five windows exist, in their globals, with their captions.
+        QCOMPARE(TrenForm->windowTitle(), QStringLiteral("Тренинг"));
+        QCOMPARE(Form3->windowTitle(), QStringLiteral("Выбор билета"));
+        QCOMPARE(PasswordDlg->windowTitle(), QStringLiteral("Ввод пароля"));
+        QCOMPARE(BootForm->windowTitle(), QStringLiteral("Завершение работы"));
+
+        finish();
+        QCOMPARE(MainForm, nullptr);
+        QCOMPARE(DataSourceFile("mash"), std::nullopt);
+        QCOMPARE(storedConfig().QPath, bank->qpath());
+    }
+
+    // The directory dialog comes until the chosen directory holds null.bmp; the choice is saved.
+    void asksForQuestionDirectory_data() {
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("empty QPath") << false;
+        QTest::newRow("QPath without null.bmp") << true;
+    }
+    void asksForQuestionDirectory() {
+        QFETCH(bool, configured);
+        fillBank();
+        QTemporaryDir elsewhere;
+        QFile other(elsewhere.filePath("other.bmp"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        storeConfig(configured ? cp1251(elsewhere.path()) : std::string());
+
+        dialogs->expectOpenFile(other.fileName());
+        dialogs->expectOpenFile(QDir(bank->path()).filePath("null.bmp"));
+        start();
+
+        QCOMPARE(dialogs->shown().size(), 2);
+        for (const FakeDialogs::Shown& shown : dialogs->shown()) {
+            QCOMPARE(shown.kind, FakeDialogs::Kind::OpenFile);
+            QCOMPARE(shown.text, kDirectoryTitle);
+            QCOMPARE(shown.fileName, QStringLiteral("null.bmp"));
+            QCOMPARE(shown.directory,
+                     QDir(QCoreApplication::applicationDirPath()).filePath("Вопросы"));
+        }
+        QVERIFY(!MainForm->EndRequested());
+        QCOMPARE(Config.QPath, bank->qpath());
+        QCOMPARE(MainForm->Themes.size(), size_t(3));
+        finish();
+        QCOMPARE(storedConfig().QPath, bank->qpath());
+    }
+
+    void cancelledDirectoryDialogEndsProgram() {
+        storeConfig(cp1251(bank->path()) + "/missing/");
+        dialogs->expectOpenFile(QString());
+        start();
+
+        QVERIFY(MainForm->EndRequested());
+        QVERIFY(!MainForm->isVisible());
+        QVERIFY(MainForm->Themes.empty());
+        QCOMPARE(DataSourceFile("mash"), std::nullopt);
+        finish();
+        // Written back as it was read.
+        QCOMPARE(storedConfig().QPath, cp1251(bank->path()) + "/missing/");
+        QCOMPARE(storedConfig().MashTable, cp1251("Работники цеха эксплуатации"));
+    }
+
+    void countFileThatDoesNotConvertIsReported() {
+        fillBank();
+        bank->addFile("Тормоза/x.num");
+        storeConfig(bank->qpath());
+        dialogs->expectMessage();
+        start();
+
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains("x"),
+                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(dialogs->shown().first().icon, Dialogs::Icon::Error);
+        QVERIFY(!MainForm->EndRequested());
+        QCOMPARE(MainForm->Themes.size(), size_t(3));
+        QCOMPARE(MainForm->QuestionsPerTicket.size(), size_t(3));
+        QVERIFY(DataSourceFile("mash").has_value());
+    }
+
+    // A configuration that cannot be read is reported and never overwritten by defaults.
+    void unreadableConfigurationIsNotSavedOver() {
+        registry->write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Test\\Config]\n"
+                        "\"QPath\"=dword:00000001\n"
+                        "\"MaxInvalid\"=dword:00000007\n");
+        const std::string before = registry->read();
+        dialogs->expectMessage();
+        start();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains("QPath"),
+                 qPrintable(dialogs->messages().first()));
+        QVERIFY(!MainForm->EndRequested());
+        finish();
+        QCOMPARE(registry->read(), before);
+    }
+
+    void failedSaveAtEndIsShown() {
+        fillBank();
+        storeConfig(bank->qpath());
+        start();
+        // The store becomes unwritable: its path now runs through a regular file.
+        const QByteArray blocked = QDir(bank->path()).filePath("null.bmp/registry.reg").toUtf8();
+        qputenv("VINTOR_REGISTRY", blocked);
+        dialogs->expectMessage();
+        finish();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith("Настройка не сохранена"),
+                 qPrintable(dialogs->messages().first()));
+    }
+
+    void themeMenuListsThemesWithCounts() {
+        startShown();
+        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), MainForm->Button1->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(menuTexts(menu), (QStringList{"Выберите тему:\tВсего вопросов", "-",
+                                               "Пусто && ничего\t0", "Сигналы\t3", "Тормоза\t2"}));
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(menu->defaultAction(), actions[0]);
+        QCOMPARE(actions[2]->isEnabled(), false);
+        QCOMPARE(actions[3]->isEnabled(), true);
+        QCOMPARE(actions[4]->data().toInt(), 2);
+
+        // The menu is rebuilt on every use: still one header, one separator, three themes.
+        menu->close();
+        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QMenu* again = MainForm->findChild<QMenu*>("DirMenu");
+        QCOMPARE(again->actions().size(), 5);
+        QCOMPARE(MainForm->findChildren<QMenu*>().size(), 1);
+
+        // Clicking the header opens nothing.
+        QTRY_VERIFY(again->isVisible());
+        QTest::mouseClick(again, Qt::LeftButton, {},
+                          again->actionGeometry(again->actions()[0]).center());
+        QVERIFY(!TrenForm->isVisible());
+    }
+
+    void demonstrationBankMenu() {
+        const QString demo = QStringLiteral(VINTOR_SOURCE_DIR "/data/demo");
+        storeConfig(cp1251(demo) + "/");
+        start();
+        MainForm->BuildThemeMenu([](QAction*) {});
+        const QList<QAction*> items = MainForm->DirMenu->actions().mid(2);
+        const QStringList themes = QDir(demo).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(items.size(), themes.size());
+        for (QAction* item : items) {
+            const QStringList parts = item->text().split('\t');
+            QCOMPARE(parts.size(), 2);
+            const int files = QDir(demo + "/" + parts[0]).entryList({"*.tmq"}, QDir::Files).size();
+            QVERIFY(files > 0);
+            QCOMPARE(parts[1], QString::number(files));
+            QVERIFY(item->isEnabled());
+        }
+    }
+
+    void dirMenuClickStartsTraining() {
+        startShown();
+        // Left from an earlier ticket run: the training run keeps number and name.
+        TrenForm->IsTicket = true;
+        TrenForm->TicketNo = 17;
+        TrenForm->TabNo = 4512;
+        TrenForm->ExamineeName = cp1251("Иванов");
+        TrenForm->Questions = {"stale"};
+        TrenForm->SetCloseBox(false);
+
+        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().size(), 5);
+
+        bool wasModal = false;
+        QString title;
+        QuestionList questions;
+        bool closeBox = false;
+        QTimer::singleShot(0, this, [&] {
+            wasModal = TrenForm->isVisible() && QApplication::activeModalWidget() == TrenForm;
+            title = TrenForm->windowTitle();
+            questions = TrenForm->Questions;
+            closeBox = TrenForm->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            TrenForm->done(QDialog::Rejected);
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions()[3]).center());
+        QTRY_VERIFY(!TrenForm->isVisible());
+
+        QVERIFY(wasModal);
+        QCOMPARE(title, QStringLiteral("Тренинг по теме \"Сигналы\""));
+        QCOMPARE(questions, MainForm->Themes[1].Questions);
+        QCOMPARE(questions.size(), size_t(3));
+        QVERIFY(closeBox);
+        QCOMPARE(TrenForm->IsTicket, false);
+        QCOMPARE(TrenForm->TabNo, -1);
+        QCOMPARE(TrenForm->TicketNo, 17);
+        QCOMPARE(TrenForm->ExamineeName, cp1251("Иванов"));
+    }
+
+    void creditLineSwitchesPages() {
+        startShown();
+        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QCOMPARE(MainForm->Notebook1->currentIndex(), 1);
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("О программе"));
+        QVERIFY(MainForm->Image1->isVisible());
+        QVERIFY(!MainForm->Image1->pixmap().isNull());
+        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
+    }
+
+    // The lit pair moves outward from the middle and only while the About page is shown.
+    void colourEffect() {
+        startShown();
+        const QColor lit(100, 100, 100);
+        clock->setRandom(100);
+
+        clock->queueRandom({10, 20, 30});
+        MainForm->Timer1Timer();
+        QCOMPARE(textColour(MainForm->Label1), QColor(10, 20, 30));
+        QCOMPARE(MainForm->LightPair, 1);
+
+        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        const QStringList lines{"Label2", "Label3", "Label4", "Label5",
+                                "Label6", "Label7", "Label8", "Label9"};
+        const QStringList expectedLit[] = {{"Label5", "Label6"},
+                                           {"Label4", "Label7"},
+                                           {"Label3", "Label8"},
+                                           {"Label2", "Label9"},
+                                           {"Label5", "Label6"}};
+        auto checkTick = [&](const QStringList& litNames) {
+            MainForm->Timer1Timer();
+            for (const QString& name : lines) {
+                auto* label = MainForm->findChild<QLabel*>(name);
+                QVERIFY(label);
+                QCOMPARE(textColour(label), litNames.contains(name) ? lit : QColor(Qt::black));
+            }
+        };
+        for (int tick = 0; tick < 2; ++tick)
+            checkTick(expectedLit[tick]);
+        // Back on the menu page the pair stays put; it continues when the page returns.
+        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        MainForm->Timer1Timer();
+        QCOMPARE(MainForm->LightPair, 3);
+        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        for (int tick = 2; tick < 5; ++tick)
+            checkTick(expectedLit[tick]);
+        // Three random parts per colour, each below 255.
+        for (int range : clock->randomRanges())
+            QCOMPARE(range, 255);
+    }
+
+    void contactLineShowsFourMessagesInTurn() {
+        startShown();
+        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i) {
+            dialogs->expectMessage();
+            QTest::mouseClick(MainForm->Label9, Qt::LeftButton);
+        }
+        const QStringList shown = dialogs->messages();
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(QSet<QString>(shown.begin(), shown.begin() + 4).size(), 4);
+        QCOMPARE(shown[4], shown[0]);
+        for (const FakeDialogs::Shown& s : dialogs->shown())
+            QCOMPARE(s.icon, Dialogs::Icon::Information);
+    }
+
+    void escapeDoesNothingAndHiddenExitCloses() {
+        startShown();
+        QVERIFY(!MainForm->Button2->isVisible());
+        QCOMPARE(MainForm->Button2->text(), QStringLiteral("Выход"));
+        for (QWidget* target :
+             {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(MainForm->Button1)}) {
+            QTest::keyClick(target, Qt::Key_Escape);
+            QVERIFY(MainForm->isVisible());
+            QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+        }
+        MainForm->Button2->click();
+        QVERIFY(!MainForm->isVisible());
+    }
+
+    void hoverHighlightFollowsCursor() {
+        startShown();
+        QPushButton* b1 = MainForm->Button1;
+        QPushButton* b3 = MainForm->Button3;
+
+        QCursor::setPos(b1->mapToGlobal(b1->rect().center()));
+        QTRY_VERIFY(isHighlighted(b1));
+        QVERIFY(isPlain(b3));
+
+        QCursor::setPos(b3->mapToGlobal(b3->rect().center()));
+        QTRY_VERIFY(isHighlighted(b3));
+        QTRY_VERIFY(isPlain(b1));
+
+        QCursor::setPos(MainForm->mapToGlobal(QPoint(2, 2)));
+        QTRY_VERIFY(isPlain(b3));
+        QVERIFY(isPlain(b1));
+        QVERIFY(isPlain(MainForm->Button2));
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
