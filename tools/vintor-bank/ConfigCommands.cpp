@@ -1,4 +1,192 @@
 // vintor-bank config ...: show, set, check-password, list.
 #include "Cli.h"
+#include "ConfigUnit.h"
+#include "PasswordDigest.h"
+#include "Registry.h"
+#include "Win1251.h"
 
-int runConfigCommand(const CliOptions&) { throw UsageError{}; }
+#include <charconv>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using Change = std::function<void(TConfig&)>;
+
+// Windows-1251 text of a UTF-8 argument; what names the argument in the message.
+std::string fromArgument(const std::string& utf8, const std::string& what) {
+    bool ok = true;
+    std::string text = win1251::fromUtf8(utf8, &ok);
+    if (!ok)
+        throw std::runtime_error(what + " содержит символы вне кодировки Windows-1251");
+    return text;
+}
+
+long long parseInteger(const std::string& name, const std::string& text, long long low,
+                       long long high) {
+    long long number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || number < low ||
+        number > high)
+        throw std::runtime_error("Неверное значение поля \"" + name + "\": \"" + text +
+                                 "\" (нужно целое число от " + std::to_string(low) + " до " +
+                                 std::to_string(high) + ")");
+    return number;
+}
+
+// Starts as decimal codes separated by commas ("7,152,13,200"); the empty text is no code.
+// Code 0 cannot be stored: the registry cuts a string at its first NUL.
+std::string parseStarts(const std::string& text) {
+    std::string starts;
+    size_t start = 0;
+    while (!text.empty()) {
+        const size_t comma = text.find(',', start);
+        std::string code = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        while (!code.empty() && code.front() == ' ')
+            code.erase(code.begin());
+        while (!code.empty() && code.back() == ' ')
+            code.pop_back();
+        starts += static_cast<char>(parseInteger("Starts", code, 1, 255));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return starts;
+}
+
+std::string showStarts(const std::string& starts) {
+    std::string text;
+    for (const char c : starts) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(static_cast<unsigned char>(c));
+    }
+    return text;
+}
+
+std::string showPassword(const std::string& stored) {
+    if (stored.empty())
+        return "<none>";
+    return isPasswordDigest(stored) ? "<digest>" : "<clear>";
+}
+
+// The change that one Name=Value argument asks for; throws before anything is changed.
+Change parseAssignment(const std::string& argument) {
+    const size_t equals = argument.find('=');
+    if (equals == std::string::npos)
+        throw UsageError{};
+    const std::string name = argument.substr(0, equals);
+    const std::string value = argument.substr(equals + 1);
+
+    const std::pair<const char*, std::string TConfig::*> textFields[] = {
+        {"QPath", &TConfig::QPath},       {"Special", &TConfig::Special},
+        {"DBAlias", &TConfig::DBAlias},   {"MashTable", &TConfig::MashTable},
+        {"ResTable", &TConfig::ResTable},
+    };
+    for (const auto& [fieldName, member] : textFields) {
+        if (name == fieldName) {
+            std::string text = fromArgument(value, "Значение поля \"" + name + "\"");
+            return [member, text](TConfig& c) { c.*member = text; };
+        }
+    }
+    const std::pair<const char*, int32_t TConfig::*> integerFields[] = {
+        {"MaxInvalid", &TConfig::MaxInvalid},
+        {"MaxForValid", &TConfig::MaxForValid},
+        {"AnsTime", &TConfig::AnsTime},
+    };
+    for (const auto& [fieldName, member] : integerFields) {
+        if (name == fieldName) {
+            const auto number =
+                static_cast<int32_t>(parseInteger(name, value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+            return [member, number](TConfig& c) { c.*member = number; };
+        }
+    }
+    if (name == "QTableKey") {
+        const auto key = static_cast<uint16_t>(parseInteger(name, value, 0, 0xFFFF));
+        return [key](TConfig& c) { c.QTableKey = key; };
+    }
+    if (name == "Starts") {
+        std::string starts = parseStarts(value);
+        return [starts](TConfig& c) { c.Starts = starts; };
+    }
+    if (name == "Password") {
+        std::string text = fromArgument(value, "Пароль");
+        return [text](TConfig&) { SetPassword(text); };
+    }
+    throw std::runtime_error("Нет такого поля конфигурации: \"" + name + "\"");
+}
+
+int show() {
+    LoadConfig(Config);
+    const TConfig& c = Config;
+    std::cout << "QPath=" << win1251::toUtf8(c.QPath) << '\n'
+              << "Starts=" << showStarts(c.Starts) << '\n'
+              << "Special=" << win1251::toUtf8(c.Special) << '\n'
+              << "MaxInvalid=" << c.MaxInvalid << '\n'
+              << "MaxForValid=" << c.MaxForValid << '\n'
+              << "AnsTime=" << c.AnsTime << '\n'
+              << "QTableKey=" << c.QTableKey << '\n'
+              << "DBAlias=" << win1251::toUtf8(c.DBAlias) << '\n'
+              << "MashTable=" << win1251::toUtf8(c.MashTable) << '\n'
+              << "ResTable=" << win1251::toUtf8(c.ResTable) << '\n'
+              << "Password=" << showPassword(c.Password) << '\n';
+    return kExitOk;
+}
+
+int set(const std::vector<std::string>& assignments) {
+    if (assignments.empty())
+        throw UsageError{};
+    std::vector<Change> changes;
+    for (const std::string& assignment : assignments)
+        changes.push_back(parseAssignment(assignment));
+    LoadConfig(Config);
+    for (const Change& change : changes)
+        change(Config);
+    SaveConfig(Config);
+    return kExitOk;
+}
+
+// The typed text comes on standard input, never on the command line where others can see it.
+int checkPassword() {
+    LoadConfig(Config);
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    bool ok = true;
+    const std::string text = win1251::fromUtf8(line, &ok);
+    return ok && PasswordMatches(text) ? kExitOk : kExitFailure;
+}
+
+int list() {
+    registry::Key key;
+    if (key.open("Software\\Tolvar Software", false)) {
+        for (const std::string& name : key.subkeys())
+            std::cout << name << '\n';
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int runConfigCommand(const CliOptions& options) {
+    if (options.arguments.empty())
+        throw UsageError{};
+    const std::string& command = options.arguments.front();
+    const std::vector<std::string> rest(options.arguments.begin() + 1, options.arguments.end());
+    if (command != "set" && !rest.empty())
+        throw UsageError{};
+    ConfigName = fromArgument(options.config, "Имя конфигурации");
+    if (command == "show")
+        return show();
+    if (command == "set")
+        return set(rest);
+    if (command == "check-password")
+        return checkPassword();
+    if (command == "list")
+        return list();
+    throw UsageError{};
+}
