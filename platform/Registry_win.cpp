@@ -1,0 +1,204 @@
+// The registry on Windows: HKEY_LOCAL_MACHINE through the registry API, names in UTF-16.
+#include "Registry.h"
+
+#include <windows.h>
+
+namespace registry {
+
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                        length);
+    return text;
+}
+
+std::string narrow(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// The system's own description of an error code, in the language of the system.
+std::string describe(LSTATUS code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    return text.empty() ? "системная ошибка " + std::to_string(code) : narrow(text);
+}
+
+std::string displayKey(std::string_view path) {
+    return "HKEY_LOCAL_MACHINE\\" + std::string(path);
+}
+
+// The path without one trailing "\"; nothing when a name inside it is empty.
+std::optional<std::wstring> keyPath(std::string_view path) {
+    if (!path.empty() && path.back() == '\\')
+        path.remove_suffix(1);
+    if (!path.empty() && (path.front() == '\\' || path.find("\\\\") != std::string_view::npos))
+        return std::nullopt;
+    return wide(path);
+}
+
+} // namespace
+
+struct Key::Impl {
+    HKEY handle = nullptr;
+    std::string path;
+    ~Impl() {
+        if (handle)
+            RegCloseKey(handle);
+    }
+};
+
+Key::Key() = default;
+Key::~Key() = default;
+Key::Key(Key&&) noexcept = default;
+Key& Key::operator=(Key&&) noexcept = default;
+
+bool Key::open(std::string_view path, bool create) {
+    close();
+    const auto wpath = keyPath(path);
+    if (!wpath) {
+        failure_ = "Недопустимое имя раздела реестра \"" + displayKey(path) + "\"";
+        return false;
+    }
+    HKEY handle = nullptr;
+    const LSTATUS status =
+        create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0, nullptr,
+                                 REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &handle,
+                                 nullptr)
+               : RegOpenKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0, KEY_READ, &handle);
+    if (status != ERROR_SUCCESS) {
+        failure_ =
+            "Не удаётся открыть раздел реестра \"" + displayKey(path) + "\": " + describe(status);
+        return false;
+    }
+    impl_ = std::make_unique<Impl>();
+    impl_->handle = handle;
+    impl_->path = std::string(path);
+    return true;
+}
+
+bool Key::isOpen() const {
+    return impl_ != nullptr;
+}
+
+void Key::close() {
+    impl_.reset();
+    failure_.clear();
+}
+
+std::optional<Value> Key::read(std::string_view name) const {
+    if (!impl_)
+        return std::nullopt;
+    const std::wstring wname = wide(name);
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(impl_->handle, wname.c_str(), nullptr, &type, nullptr, &size);
+    Value value;
+    // The value may grow between the two calls: ask again until it fits.
+    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+        value.data.resize(size);
+        status = RegQueryValueExW(impl_->handle, wname.c_str(), nullptr, &type,
+                                  value.data.empty() ? nullptr : value.data.data(), &size);
+        if (status == ERROR_SUCCESS) {
+            value.data.resize(size);
+            value.type = type;
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void setValue(const Key::Impl* impl, const std::string& failure, std::string_view name, DWORD type,
+              const void* data, DWORD size) {
+    if (!impl)
+        throw RegistryError(failure.empty() ? "Раздел реестра не открыт" : failure);
+    const LSTATUS status = RegSetValueExW(impl->handle, wide(name).c_str(), 0, type,
+                                          static_cast<const BYTE*>(data), size);
+    if (status != ERROR_SUCCESS)
+        throw RegistryError(describe(status));
+}
+
+} // namespace
+
+void Key::writeString(std::string_view name, std::u16string_view text) {
+    std::wstring data(text.begin(), text.end());
+    setValue(impl_.get(), failure_, name, REG_SZ, data.c_str(),
+             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+}
+
+void Key::writeDword(std::string_view name, uint32_t number) {
+    const DWORD data = number;
+    setValue(impl_.get(), failure_, name, REG_DWORD, &data, sizeof data);
+}
+
+std::vector<std::string> Key::subkeys() const {
+    std::vector<std::string> names;
+    if (!impl_)
+        return names;
+    DWORD longest = 0;
+    if (RegQueryInfoKeyW(impl_->handle, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return names;
+    std::wstring buffer(static_cast<size_t>(longest) + 1, L'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        const LSTATUS status = RegEnumKeyExW(impl_->handle, index, buffer.data(), &length, nullptr,
+                                             nullptr, nullptr, nullptr);
+        if (status == ERROR_MORE_DATA) {
+            // A longer name was added meanwhile: grow and read this index again.
+            buffer.resize(buffer.size() * 2);
+            --index;
+            continue;
+        }
+        if (status != ERROR_SUCCESS)
+            break;
+        names.push_back(narrow(std::wstring_view(buffer.data(), length)));
+    }
+    return names;
+}
+
+bool deleteTree(std::string_view path) {
+    const auto wpath = keyPath(path);
+    if (!wpath || wpath->empty())
+        return false;
+    const size_t slash = wpath->rfind(L'\\');
+    const std::wstring parentPath = slash == std::wstring::npos ? L"" : wpath->substr(0, slash);
+    const std::wstring name = slash == std::wstring::npos ? *wpath : wpath->substr(slash + 1);
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, parentPath.c_str(), 0,
+                      DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      &parent) != ERROR_SUCCESS)
+        return false;
+    LSTATUS status = RegDeleteTreeW(parent, name.c_str());
+    if (status == ERROR_SUCCESS) {
+        // The tree is gone; remove the key itself should it still stand, empty.
+        const LSTATUS last = RegDeleteKeyW(parent, name.c_str());
+        if (last != ERROR_SUCCESS && last != ERROR_FILE_NOT_FOUND)
+            status = last;
+    }
+    RegCloseKey(parent);
+    return status == ERROR_SUCCESS;
+}
+
+} // namespace registry
