@@ -78,6 +78,19 @@ void sortUnique(std::vector<std::string>& names) {
                 names.end());
 }
 
+// Built by appending: GCC 12 warns wrongly (-Wrestrict) on the chain of + here.
+std::string conversionError(const std::string& text, const std::string& countFile,
+                            const std::string& theme) {
+    std::string message = "\"";
+    message += win1251::toUtf8(text);
+    message += "\" не является целым числом (файл \"";
+    message += win1251::toUtf8(countFile);
+    message += "\" темы \"";
+    message += win1251::toUtf8(theme);
+    message += "\")";
+    return message;
+}
+
 } // namespace
 
 ThemeList ScanThemes(const std::string& qpath) {
@@ -112,7 +125,10 @@ QuestionList ListQuestionFiles(const std::string& qpath, const std::string& them
             padded.insert(0, 8 - padded.size(), '0');
         fileNames.push_back(padded + ".tmq");
     });
-    sortUnique(fileNames);
+    // Names of digits and ".tmq" only: their byte order is their order in the Russian
+    // collation, and a byte comparison is far cheaper on banks of many thousand files.
+    std::sort(fileNames.begin(), fileNames.end());
+    fileNames.erase(std::unique(fileNames.begin(), fileNames.end()), fileNames.end());
     QuestionList list;
     list.reserve(fileNames.size());
     for (const std::string& fileName : fileNames)
@@ -142,9 +158,7 @@ CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes) {
         const std::string text = countFile.substr(0, countFile.find('.'));
         int32_t count = 0;
         if (!parseCount(text, count)) {
-            result.Error = "\"" + win1251::toUtf8(text) + "\" не является целым числом (файл \"" +
-                           win1251::toUtf8(countFile) + "\" темы \"" + win1251::toUtf8(theme.Name) +
-                           "\")";
+            result.Error = conversionError(text, countFile, theme.Name);
             result.QuestionsPerTicket += char(1);
             continue;
         }
