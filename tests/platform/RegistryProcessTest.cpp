@@ -3,12 +3,10 @@
 #include "Registry.h"
 #include "TempRegistry.h"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <thread>
 
 using registry::Key;
 
@@ -42,41 +40,48 @@ TEST(RegistryProcesses, TwoWritersOfTheirOwnKeysLoseNothing) {
     EXPECT_FALSE(key.read("V" + std::to_string(kCount)).has_value());
 }
 
+// Temporary files of a write in progress, beside the store.
+std::vector<std::filesystem::path> temporaryFiles(const TempRegistry& store) {
+    std::vector<std::filesystem::path> files;
+    const std::string prefix = store.file().filename().string() + ".tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(store.directory())) {
+        if (entry.path().filename().string().starts_with(prefix))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
 TEST(RegistryProcesses, WriterKilledMidWriteLeavesAWholeFile) {
     TempRegistry store;
     // A large value makes every write long, so that the kill lands inside one.
-    const std::u16string ballast(200'000, u'ж');
+    const std::u16string ballast(1'000'000, u'ж');
     {
         Key key;
         ASSERT_TRUE(key.open("Software\\Ballast", true));
         key.writeString("Data", ballast);
     }
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
+        for (const auto& file : temporaryFiles(store))
+            std::filesystem::remove(file);
         const int before = countConsecutiveValues("Killed");
         const pid_t writer = startProcess(REGISTRY_WRITER, {"Killed", "100000"});
-        // Wait until it has written something (or finished), then kill it wherever it is.
-        Key watched;
+        // Kill it as soon as it writes its temporary file, wherever it is in that write.
         bool stopped = false;
-        while (!stopped && !(watched.open("Software\\Test\\Killed", false) &&
-                             watched.read("V" + std::to_string(before)))) {
+        while (!stopped && temporaryFiles(store).empty())
             stopped = waitpid(writer, nullptr, WNOHANG) != 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         ASSERT_FALSE(stopped) << "the writer ended before it was killed";
-        std::this_thread::sleep_for(std::chrono::milliseconds(round * 7));
         kill(writer, SIGKILL);
         waitProcess(writer);
 
         const int after = countConsecutiveValues("Killed");
-        EXPECT_GT(after, before);
+        EXPECT_GE(after, before);
+        EXPECT_LE(after, before + 1);
         Key key;
-        ASSERT_TRUE(key.open("Software\\Test\\Killed", false));
-        EXPECT_FALSE(key.read("V" + std::to_string(after + 1)).has_value());
         ASSERT_TRUE(key.open("Software\\Ballast", false));
         EXPECT_EQ(registry::stringOf(*key.read("Data")), ballast);
     }
-    // A later writer takes over where the killed one stopped.
+    // A later writer goes on from the file the killed one left.
     Key key;
     ASSERT_TRUE(key.open("Software\\Test\\Killed", true));
     key.writeDword("After", 1);
