@@ -54,13 +54,6 @@ namespace {
 constexpr int kDesignWidth = 792;
 constexpr int kDesignHeight = 545;
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QFrame* makeBevel(QWidget* parent, const char* name) {
     auto* bevel = new QFrame(parent);
     bevel->setObjectName(name);
@@ -97,6 +90,17 @@ TTrenForm::~TTrenForm() = default; // FormDestroy: the questions and the list go
 
 void TTrenForm::SetCloseBox(bool present) {
     setWindowFlag(Qt::WindowCloseButtonHint, present);
+}
+
+QLabel* TTrenForm::MakeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+bool TTrenForm::IsEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 QRect TTrenForm::Scaled(int x, int y, int width, int height) const {
@@ -175,16 +179,16 @@ void TTrenForm::CreateQuestionPage(QWidget* page) {
     connect(NextBtn, &QToolButton::clicked, this, &TTrenForm::NextBtnClick);
     connect(NextQBtn, &QToolButton::clicked, this, &TTrenForm::NextQBtnClick);
 
-    Label2 = makeLabel(page, "Label2", QStringLiteral("Был дан ответ: "));
+    Label2 = MakeLabel(page, "Label2", QStringLiteral("Был дан ответ: "));
     Label2->setFont(PixelFont(16, true));
     Label2->setGeometry(Scaled(256, 16, 150, 24));
-    WasLabel = makeLabel(page, "WasLabel");
+    WasLabel = MakeLabel(page, "WasLabel");
     WasLabel->setFont(PixelFont(16, true));
     WasLabel->setGeometry(Scaled(406, 16, 150, 24));
 
     Bevel1 = makeBevel(page, "Bevel1");
     Bevel1->setGeometry(Scaled(8, 58, 776, 2));
-    QuestionText = makeLabel(page, "QLabel");
+    QuestionText = MakeLabel(page, "QLabel");
     QuestionText->setWordWrap(true);
     QuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QuestionText->setFont(PixelFont(13, false));
@@ -193,11 +197,11 @@ void TTrenForm::CreateQuestionPage(QWidget* page) {
     Bevel2 = makeBevel(page, "Bevel2");
     Bevel2->setGeometry(Scaled(8, 180, 776, 2));
 
-    Image1 = makeLabel(page, "Image1");
+    Image1 = MakeLabel(page, "Image1");
     Image1->setAlignment(Qt::AlignCenter);
     Image1->hide();
 
-    Label1 = makeLabel(page, "Label1", QStringLiteral("Варианты ответа:"));
+    Label1 = MakeLabel(page, "Label1", QStringLiteral("Варианты ответа:"));
     Label1->setFont(PixelFont(16, true));
     Label1->setGeometry(Scaled(8, 190, 300, 24));
 
@@ -230,20 +234,20 @@ void TTrenForm::CreateQuestionPage(QWidget* page) {
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TTrenForm::Edit1Change);
 
-    MsgLabel = makeLabel(page, "MsgLabel");
+    MsgLabel = MakeLabel(page, "MsgLabel");
     MsgLabel->setWordWrap(true);
     MsgLabel->setFont(PixelFont(13, true));
     MsgLabel->setGeometry(Scaled(410, 454, 374, 48));
 
-    NearValidLabel = makeLabel(page, "NearValidLabel", QStringLiteral("Правильный ответ:"));
+    NearValidLabel = MakeLabel(page, "NearValidLabel", QStringLiteral("Правильный ответ:"));
     NearValidLabel->setFont(PixelFont(13, false));
     NearValidLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NearValidLabel->setGeometry(Scaled(8, 504, 236, 26));
-    ValidAnsLabel = makeLabel(page, "ValidAnsLabel");
+    ValidAnsLabel = MakeLabel(page, "ValidAnsLabel");
     ValidAnsLabel->setFont(PixelFont(13, true));
     ValidAnsLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ValidAnsLabel->setGeometry(Scaled(252, 504, 150, 26));
-    EnterValidLabel = makeLabel(page, "EnterValidLabel",
+    EnterValidLabel = MakeLabel(page, "EnterValidLabel",
                                 QStringLiteral("Подтвердите правильный ответ и нажмите Enter."));
     EnterValidLabel->setWordWrap(true);
     EnterValidLabel->setFont(PixelFont(13, false));
@@ -259,8 +263,8 @@ void TTrenForm::CreateQuestionPage(QWidget* page) {
     TestCloseBtn->setGeometry(Scaled(672, 506, 112, 32));
     connect(TestCloseBtn, &QPushButton::clicked, this, &TTrenForm::TestCloseBtnClick);
 
-    ElapsedLabel = makeLabel(page, "ElapsedLabel");
-    TotalLabel = makeLabel(page, "TotalLabel");
+    ElapsedLabel = MakeLabel(page, "ElapsedLabel");
+    TotalLabel = MakeLabel(page, "TotalLabel");
     ElapsedLabel->setGeometry(Scaled(672, 506, 55, 32));
     TotalLabel->setGeometry(Scaled(729, 506, 55, 32));
     setTextColor(ElapsedLabel, Qt::blue);
@@ -414,7 +418,7 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
             variants->insertWidget(variants->count() - 1, separator);
             separator->show();
         }
-        QLabel* label = makeLabel(Panel1, "", uiText(CurQuest->Variants[size_t(i)]));
+        QLabel* label = MakeLabel(Panel1, "", uiText(CurQuest->Variants[size_t(i)]));
         label->setObjectName(QStringLiteral("Variant%1").arg(i + 1));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

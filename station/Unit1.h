@@ -76,6 +76,8 @@ private:
     void CreateQuestionTable(QWidget* page);
     void CreateResultPage(QWidget* page);
     QRect Scaled(int x, int y, int width, int height) const;
+    static QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QString());
+    static bool IsEnterKey(const QKeyEvent* event);
     QFont PixelFont(int pixels, bool bold, const QString& family = QString()) const;
 
     // Run set-up and question display (Unit1.cpp).

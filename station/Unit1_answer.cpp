@@ -19,10 +19,6 @@ using namespace trenform;
 
 namespace {
 
-bool isEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 // An answer as the field holds it: every number followed by one space.
 QString answerOf(const QStringList& numbers) {
     return numbers.isEmpty() ? QString() : numbers.join(QChar(' ')) + QChar(' ');
@@ -40,7 +36,7 @@ bool TTrenForm::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
     if (Finished && page == 0) {
         // A question viewed from the result page: Esc and Enter go back, nothing else acts.
-        if (key == Qt::Key_Escape || isEnter(event))
+        if (key == Qt::Key_Escape || IsEnterKey(event))
             Notebook1->setCurrentIndex(1);
         return true;
     }
@@ -62,7 +58,7 @@ bool TTrenForm::FormKeyDown(QKeyEvent* event) {
         RemoveLastNumber();
         return true;
     }
-    if (isEnter(event)) {
+    if (IsEnterKey(event)) {
         if (page != 0)
             return false;
         SpeedButton1Click();

@@ -39,10 +39,6 @@ const QColor kGreen(0, 128, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kGray(128, 128, 128);
 
-bool isEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 QAbstractItemDelegate* TTrenForm::MakeCellDelegate(QTableWidget* grid) {
@@ -159,7 +155,7 @@ bool TTrenForm::GridKeyDown(QKeyEvent* event) {
             QNLabelClick();
         return true;
     }
-    if (isEnter(event)) {
+    if (IsEnterKey(event)) {
         ChooseGridCell(Grid->currentRow(), Grid->currentColumn());
         return true;
     }

@@ -54,19 +54,12 @@ private:
     int rowHeight_ = 20;
 };
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 const QString kNoAnswer = QStringLiteral("без ответа");
 
 } // namespace
 
 void TTrenForm::CreateResultPage(QWidget* page) {
-    ResMsgLabel = makeLabel(page, "ResMsgLabel");
+    ResMsgLabel = MakeLabel(page, "ResMsgLabel");
     ResMsgLabel->setAlignment(Qt::AlignCenter);
     ResMsgLabel->setFont(PixelFont(64, true, QStringLiteral("Arial")));
     ResMsgLabel->setGeometry(Scaled(0, 4, 792, 80));
@@ -93,10 +86,10 @@ void TTrenForm::CreateResultPage(QWidget* page) {
     };
     int y = 12;
     for (const Line& line : lines) {
-        QLabel* caption = makeLabel(Panel2, line.captionName, QString::fromUtf8(line.caption));
+        QLabel* caption = MakeLabel(Panel2, line.captionName, QString::fromUtf8(line.caption));
         caption->setFont(captionFont);
         caption->setGeometry(Scaled(16, y, 110, 24));
-        QLabel* value = makeLabel(Panel2, line.valueName);
+        QLabel* value = MakeLabel(Panel2, line.valueName);
         value->setFont(valueFont);
         value->setGeometry(Scaled(130, y, 420, 24));
         if (line.blue) {
@@ -107,7 +100,7 @@ void TTrenForm::CreateResultPage(QWidget* page) {
         *line.value = value;
         y += 30;
     }
-    QLabel* heading = makeLabel(Panel2, "Label7", QStringLiteral("Результаты ответов на вопросы:"));
+    QLabel* heading = MakeLabel(Panel2, "Label7", QStringLiteral("Результаты ответов на вопросы:"));
     heading->setFont(captionFont);
     heading->setGeometry(Scaled(16, y + 4, 400, 24));
 
@@ -294,7 +287,7 @@ void TTrenForm::RecordResult() {
 }
 
 bool TTrenForm::RGridKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (IsEnterKey(event)) {
         RGridDblClick();
         return true;
     }
