@@ -1,38 +1,14 @@
 #include "Bank.h"
 
+#include "DirectoryEntries.h"
 #include "NativePath.h"
 #include "Win1251.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <system_error>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Calls visit(entry, Windows-1251 name) for every entry of the directory. A directory that
-// cannot be read yields nothing; names without a Windows-1251 form are skipped, since no
-// path built from them could be opened again.
-void forEachEntry(
-    const std::string& directory,
-    const std::function<void(const fs::directory_entry&, const std::string&)>& visit) {
-    std::error_code ec;
-    fs::directory_iterator it(toNativePath(directory), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name;
-        if (fromNativePath(it->path().filename(), name))
-            visit(*it, name);
-    }
-}
-
-bool isDirectory(const fs::directory_entry& entry) {
-    std::error_code ec;
-    return entry.is_directory(ec);
-}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
@@ -45,6 +21,14 @@ bool parseQuestionNumber(const std::string& text, int32_t& number) {
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The listed file name of question n: the number zero-padded to eight digits, then ".tmq".
+std::string paddedName(int32_t number) {
+    std::string name = std::to_string(number);
+    if (name.size() < 8)
+        name.insert(0, 8 - name.size(), '0');
+    return name + ".tmq";
 }
 
 // A count: an optional sign and decimal digits, within the range of a 32-bit integer.
@@ -95,8 +79,8 @@ std::string conversionError(const std::string& text, const std::string& countFil
 
 ThemeList ScanThemes(const std::string& qpath) {
     std::vector<std::string> names;
-    forEachEntry(qpath, [&](const fs::directory_entry& entry, const std::string& name) {
-        if (!name.empty() && name[0] != '.' && isDirectory(entry))
+    forEachDirectoryEntry(qpath, [&](const std::string& name, bool isDirectory) {
+        if (!name.empty() && name[0] != '.' && isDirectory)
             names.push_back(name);
     });
     sortUnique(names);
@@ -111,28 +95,26 @@ ThemeList ScanThemes(const std::string& qpath) {
 
 QuestionList ListQuestionFiles(const std::string& qpath, const std::string& theme) {
     const std::string directory = qpath + theme + kPathSeparator;
-    // Entries share the directory, so sorting the file names sorts the paths.
-    std::vector<std::string> fileNames;
-    forEachEntry(directory, [&](const fs::directory_entry& entry, const std::string& name) {
+    std::vector<int32_t> numbers;
+    forEachDirectoryEntry(directory, [&](const std::string& name, bool isDirectory) {
         int32_t number = 0;
-        if (!endsWith(name, ".tmq") ||
-            !parseQuestionNumber(name.substr(0, name.size() - 4), number))
-            return;
-        if (isDirectory(entry))
-            return;
-        std::string padded = std::to_string(number);
-        if (padded.size() < 8)
-            padded.insert(0, 8 - padded.size(), '0');
-        fileNames.push_back(padded + ".tmq");
+        if (endsWith(name, ".tmq") &&
+            parseQuestionNumber(name.substr(0, name.size() - 4), number) && !isDirectory)
+            numbers.push_back(number);
     });
-    // Names of digits and ".tmq" only: their byte order is their order in the Russian
-    // collation, and a byte comparison is far cheaper on banks of many thousand files.
-    std::sort(fileNames.begin(), fileNames.end());
-    fileNames.erase(std::unique(fileNames.begin(), fileNames.end()), fileNames.end());
+    // The list is sorted by its file names: numbers of up to eight digits (zero-padded) in
+    // numeric order, longer ones by their digits. For these names of digits and ".tmq" the
+    // byte order is the order of the Russian collation.
+    std::sort(numbers.begin(), numbers.end(), [](int32_t a, int32_t b) {
+        if (a < 100000000 && b < 100000000)
+            return a < b;
+        return paddedName(a) < paddedName(b);
+    });
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QuestionList list;
-    list.reserve(fileNames.size());
-    for (const std::string& fileName : fileNames)
-        list.push_back(directory + fileName);
+    list.reserve(numbers.size());
+    for (int32_t number : numbers)
+        list.push_back(directory + paddedName(number));
     return list;
 }
 
@@ -145,12 +127,12 @@ CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes) {
         }
         // Of several count files the first in name order counts, whatever the directory's order.
         std::string countFile;
-        forEachEntry(qpath + theme.Name + kPathSeparator,
-                     [&](const fs::directory_entry&, const std::string& name) {
-                         if (endsWith(name, ".num") &&
-                             (countFile.empty() || win1251::lessRussian(name, countFile)))
-                             countFile = name;
-                     });
+        forEachDirectoryEntry(qpath + theme.Name + kPathSeparator,
+                              [&](const std::string& name, bool) {
+                                  if (endsWith(name, ".num") &&
+                                      (countFile.empty() || win1251::lessRussian(name, countFile)))
+                                      countFile = name;
+                              });
         if (countFile.empty()) {
             result.QuestionsPerTicket += char(1);
             continue;
