@@ -317,6 +317,34 @@ private slots:
         QVERIFY(!run.form().isVisible());
     }
 
+    // The window is reused: a new run starts on its first page, with no verdicts.
+    void aSecondRunStartsAfresh() {
+        TrenRun run(sameAnswers(2));
+        QVERIFY(run.startTicket(8));
+        run.answer("1");
+        run.enter();
+        run.answer("1");
+        run.enter();
+        QCOMPARE(run.page(), 1);
+        run.press(Qt::Key_Escape);
+        QVERIFY(!run.form().isVisible());
+
+        QVERIFY(run.startTraining());
+        QCOMPARE(run.page(), 0);
+        QVERIFY(!run.form().finished());
+        QCOMPARE(run.number(), QStringLiteral("1 / 2"));
+        QCOMPARE(text(run, "WasLabel"), QStringLiteral("нет"));
+        QVERIFY(run.find<QLineEdit>("Edit1")->isEnabled());
+        QVERIFY(run.find<QPushButton>("TestCloseBtn")->isVisible());
+        QVERIFY(!run.find<QTimer>("Timer1")->isActive());
+        run.answer("2");
+        run.enter();
+        run.answer("2");
+        run.enter();
+        QCOMPARE(text(run, "ResMsgLabel"), QStringLiteral("Ошибок не допущено"));
+        QCOMPARE(column(run.find<QTableWidget>("RGrid"), 2), (QStringList{"2 ", "2 "}));
+    }
+
     void aQuestionThatFailsToLoadStopsTheRun() {
         TrenRun run(sameAnswers(2));
         std::string missing = run.form().Questions[1];
