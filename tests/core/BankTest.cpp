@@ -30,12 +30,13 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ListingTest, NumbersArePaddedAndInNumericOrder) {
-    for (const char* name : {"10.tmq", "2.tmq", "1.tmq", "123456789.tmq"})
+TEST_F(ListingTest, NumbersArePaddedAndSortedByFileName) {
+    for (const char* name : {"10.tmq", "2.tmq", "99999999.tmq", "1.tmq", "123456789.tmq"})
         add(name);
+    // Up to eight digits in numeric order; a longer number stands where its digits sort.
     EXPECT_EQ(fileNames(list(), directory()),
               (std::vector<std::string>{"00000001.tmq", "00000002.tmq", "00000010.tmq",
-                                        "123456789.tmq"}));
+                                        "123456789.tmq", "99999999.tmq"}));
 }
 
 TEST_F(ListingTest, LeadingZerosGiveOneEntryThatOpensTheUnpaddedFile) {
@@ -114,6 +115,25 @@ TEST(ScanThemes, NamesWithoutAWindows1251FormAreSkipped) {
     ASSERT_EQ(themes.size(), 1u);
     EXPECT_EQ(themes[0].Name, cp("Тормоза"));
     EXPECT_EQ(themes[0].Questions.size(), 1u);
+}
+
+TEST(ScanThemes, SymbolicLinksCountAsWhatTheyPointTo) {
+    TempDir dir;
+    TempDir elsewhere;
+    elsewhere.write("Связь/4.tmq", kQuestion);
+    std::filesystem::create_directory_symlink(elsewhere.path() / toNativePath(cp("Связь")),
+                                              dir.path() / toNativePath(cp("Связь")));
+    dir.write("Тормоза/1.tmq", kQuestion);
+    std::filesystem::create_symlink(dir.path() / toNativePath(cp("Тормоза")) / "1.tmq",
+                                    dir.path() / toNativePath(cp("Тормоза")) / "2.tmq");
+    std::filesystem::create_directory_symlink(elsewhere.path(),
+                                              dir.path() / toNativePath(cp("Тормоза")) / "3.tmq");
+    const ThemeList themes = ScanThemes(dir.qpath());
+    ASSERT_EQ(themes.size(), 2u);
+    EXPECT_EQ(fileNames(themes[0].Questions, dir.qpath() + cp("Связь") + kPathSeparator),
+              std::vector<std::string>{"00000004.tmq"});
+    EXPECT_EQ(fileNames(themes[1].Questions, dir.qpath() + cp("Тормоза") + kPathSeparator),
+              (std::vector<std::string>{"00000001.tmq", "00000002.tmq"}));
 }
 
 TEST(ScanThemes, MissingQuestionDirectoryGivesNoThemes) {
