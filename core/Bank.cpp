@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -16,19 +17,28 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 // A question number: decimal digits only, within the range of a 32-bit integer.
-bool parseQuestionNumber(const std::string& text, int32_t& number) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+bool parseQuestionNumber(std::string_view text, int32_t& number) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The listed file name of question n: the number zero-padded to eight digits, then ".tmq".
+// Appends the listed file name of question n: the number zero-padded to eight digits, ".tmq".
+void appendPaddedName(std::string& out, int32_t number) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+    const size_t length = static_cast<size_t>(end - digits);
+    if (length < 8)
+        out.append(8 - length, '0');
+    out.append(digits, length);
+    out += ".tmq";
+}
+
 std::string paddedName(int32_t number) {
-    std::string name = std::to_string(number);
-    if (name.size() < 8)
-        name.insert(0, 8 - name.size(), '0');
-    return name + ".tmq";
+    std::string name;
+    appendPaddedName(name, number);
+    return name;
 }
 
 // A count: an optional sign and decimal digits, within the range of a 32-bit integer.
@@ -99,7 +109,8 @@ QuestionList ListQuestionFiles(const std::string& qpath, const std::string& them
     forEachDirectoryEntry(directory, [&](const std::string& name, bool isDirectory) {
         int32_t number = 0;
         if (endsWith(name, ".tmq") &&
-            parseQuestionNumber(name.substr(0, name.size() - 4), number) && !isDirectory)
+            parseQuestionNumber(std::string_view(name).substr(0, name.size() - 4), number) &&
+            !isDirectory)
             numbers.push_back(number);
     });
     // The list is sorted by its file names: numbers of up to eight digits (zero-padded) in
@@ -113,8 +124,12 @@ QuestionList ListQuestionFiles(const std::string& qpath, const std::string& them
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QuestionList list;
     list.reserve(numbers.size());
-    for (int32_t number : numbers)
-        list.push_back(directory + paddedName(number));
+    for (int32_t number : numbers) {
+        std::string& entry = list.emplace_back();
+        entry.reserve(directory.size() + 16);
+        entry += directory;
+        appendPaddedName(entry, number);
+    }
     return list;
 }
 
