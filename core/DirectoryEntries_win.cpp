@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string_view>
 
 // FindFirstFileW on "directory\*", which returns entries of every attribute.
 void forEachDirectoryEntry(
