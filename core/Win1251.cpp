@@ -72,8 +72,9 @@ bool decodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
     return true;
 }
 
-// Collation class and rank of one byte, case already folded to upper.
-int collationKey(unsigned char upper) {
+// Collation rank of one byte, case already folded to upper: digits and punctuation by
+// code, then Latin, then Cyrillic in alphabet order (Ё after Е), then other Cyrillic letters.
+int collationRank(unsigned char upper) {
     if (upper >= 'A' && upper <= 'Z')
         return 0x100 + upper;
     if (upper >= 0xC0 && upper <= 0xDF) {
@@ -87,6 +88,17 @@ int collationKey(unsigned char upper) {
         if (up == upper)
             return 0x300 + upper;
     return upper;
+}
+
+// Rank of every byte with its case folded, computed once: sorting compares many names.
+const std::array<int, 256>& collationKeys() {
+    static const std::array<int, 256> keys = [] {
+        std::array<int, 256> table{};
+        for (int b = 0; b < 256; ++b)
+            table[b] = collationRank(static_cast<unsigned char>(toUpper(static_cast<char>(b))));
+        return table;
+    }();
+    return keys;
 }
 
 } // namespace
@@ -196,9 +208,10 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 int compareRussian(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
+    const auto& keys = collationKeys();
     for (size_t i = 0; i < n; ++i) {
-        const int ka = collationKey(static_cast<unsigned char>(toUpper(a[i])));
-        const int kb = collationKey(static_cast<unsigned char>(toUpper(b[i])));
+        const int ka = keys[static_cast<unsigned char>(a[i])];
+        const int kb = keys[static_cast<unsigned char>(b[i])];
         if (ka != kb)
             return ka < kb ? -1 : 1;
     }
