@@ -5,6 +5,7 @@
 #include "ConfigUnit.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "NativePath.h"
 #include "StationClock.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 using namespace trenform;
 
@@ -55,6 +57,22 @@ private:
 };
 
 const QString kNoAnswer = QStringLiteral("без ответа");
+
+// A question's file on disk below the question directory: the theme directory and the file
+// name. The file's path comes back absolute and normalised, so the directory is compared in
+// that form too; a relative QPath would otherwise cut the wrong characters off.
+std::string questionBelowQPath(const std::string& entry) {
+    const std::string file = UnpadQuestPath(entry);
+    std::string directory;
+    if (fromNativePath(std::filesystem::absolute(toNativePath(Config.QPath)).lexically_normal(),
+                       directory)) {
+        if (!directory.empty() && directory.back() != kPathSeparator)
+            directory += kPathSeparator;
+        if (file.size() > directory.size() && file.compare(0, directory.size(), directory) == 0)
+            return file.substr(directory.size());
+    }
+    return file.size() > Config.QPath.size() ? file.substr(Config.QPath.size()) : file;
+}
 
 } // namespace
 
@@ -263,10 +281,7 @@ void TTrenForm::RecordResult() {
                 continue;
             anyWrong = true;
             DbFields row = common;
-            const std::string file = UnpadQuestPath(Questions[i]);
-            const std::string relative =
-                file.size() > Config.QPath.size() ? file.substr(Config.QPath.size()) : file;
-            row.emplace_back(QStringLiteral("Вопрос"), uiText(relative));
+            row.emplace_back(QStringLiteral("Вопрос"), uiText(questionBelowQPath(Questions[i])));
             table.appendRow(row);
         }
         if (!anyWrong)

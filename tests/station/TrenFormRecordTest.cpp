@@ -1,10 +1,12 @@
 // Recording a ticket's result into a real SQLite results table behind the data source "mash".
 #include "TrenFormTestHarness.h"
 
+#include "Bank.h"
 #include "ConfigUnit.h"
 #include "DataSources.h"
 #include "NativePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSqlDatabase>
@@ -176,6 +178,24 @@ private slots:
         const QString sep = QString(QChar(kPathSeparator));
         const QString row = QStringLiteral("77|2024-03-15|5|нет|%1|Тема").arg(type) + sep;
         QCOMPARE(storedRows(), QStringList{row + "1.tmq|-"});
+    }
+
+    // A question directory given relative to the working directory, and not normalised, still
+    // records the theme directory and the file name under "Вопрос".
+    void questionBelowARelativeQuestionDirectory() {
+        createDatabase(kColumns.arg(QString()));
+        TrenRun run(sameAnswers(2), 4, QStringLiteral("Вопросы"));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(run.bank().path()));
+        const QString sep = QString(QChar(kPathSeparator));
+        Config.QPath = cp1251Text(QStringLiteral(".") + sep + QStringLiteral("Вопросы") + sep);
+        run.form().Questions = ListQuestionFiles(Config.QPath, cp1251Text(QStringLiteral("Тема")));
+        const bool started = run.startTicket(5, 77);
+        if (started)
+            play(run, {"1", "2"}, false);
+        QDir::setCurrent(previous);
+        QVERIFY(started);
+        QCOMPARE(storedRows(), QStringList{"77|2024-03-15|5|нет|1|Тема" + sep + "1.tmq|-"});
     }
 
     void missingTableGivesBothMessages() {
