@@ -1,6 +1,7 @@
 // vintor-bank-bench [WORK_DIR]: the question bank's speed against plain file-system tools.
 // Scans a bank of 100,000 files in 200 themes (against find), loads the 5,000 questions of
-// one theme (against cat) and scrambles and unscrambles 20,000 files (against cp), each the
+// one theme (against cat) and scrambles and unscrambles 20,000 files (against cp into a new
+// directory and over an earlier copy), each the
 // best of three runs after a warm-up, and reports the heap taken by the loaded questions.
 #include "Bank.h"
 #include "NativePath.h"
@@ -152,10 +153,21 @@ int main(int argc, char** argv) {
                            QString::fromStdString(copyDir.string())});
         },
         [&] { fs::remove_all(copyDir); });
-    report("scrambling 20,000 files", *std::min_element(scrambleTimes.begin(), scrambleTimes.end()),
-           "cp", copy, 3.0);
-    report("unscrambling 20,000 files",
-           *std::min_element(unscrambleTimes.begin(), unscrambleTimes.end()), "cp", copy, 3.0);
+    // The same copy over the files of an earlier copy. A rewrite in place replaces existing
+    // files, which some file systems (ext4 flushes a file that replaces another) make far
+    // slower than creating new ones; this baseline pays that cost too.
+    runTool("cp", {"-r", QString::fromStdString(scrambleDir.string()),
+                   QString::fromStdString(copyDir.string())});
+    const double copyOver = bestOf([&] {
+        runTool("cp", {"-r", QString::fromStdString((scrambleDir / ".").string()),
+                       QString::fromStdString(copyDir.string())});
+    });
+    const double scramble = *std::min_element(scrambleTimes.begin(), scrambleTimes.end());
+    const double unscramble = *std::min_element(unscrambleTimes.begin(), unscrambleTimes.end());
+    report("scrambling 20,000 files", scramble, "cp", copy, 3.0);
+    report("unscrambling 20,000 files", unscramble, "cp", copy, 3.0);
+    report("scrambling 20,000 files", scramble, "cp over", copyOver, 3.0);
+    report("unscrambling 20,000 files", unscramble, "cp over", copyOver, 3.0);
 
     fs::remove_all(work);
     return 0;
