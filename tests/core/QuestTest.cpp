@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -415,6 +416,28 @@ TEST_F(ScrambleFileTest, EmptyFileFailsAndIsNotWritten) {
     dir.write("5.tmq", "");
     EXPECT_THROW(ScrambleFile(path("5.tmq"), 1), ListIndexError);
     EXPECT_EQ(read("5.tmq"), "");
+}
+
+TEST_F(ScrambleFileTest, NewFileKeepsThePermissionsOfTheOldOne) {
+    namespace fs = std::filesystem;
+    dir.write("7.tmq", fileText(kWorkedExample));
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir.path() / "7.tmq", mode);
+    ScrambleFile(path("7.tmq"), 1);
+    EXPECT_EQ(read("7.tmq"), scrambledText(kWorkedExample));
+    EXPECT_EQ(fs::status(dir.path() / "7.tmq").permissions(), mode);
+}
+
+TEST_F(ScrambleFileTest, FileThatMayNotBeWrittenIsRefusedAndUntouched) {
+    namespace fs = std::filesystem;
+    const std::string bytes = fileText(kWorkedExample);
+    dir.write("8.tmq", bytes);
+    fs::permissions(dir.path() / "8.tmq", fs::perms::owner_read);
+    if (std::fstream(dir.path() / "8.tmq", std::ios::in | std::ios::out))
+        GTEST_SKIP() << "this user may write any file";
+    EXPECT_THROW(ScrambleFile(path("8.tmq"), 1), FileError);
+    EXPECT_EQ(read("8.tmq"), bytes);
+    EXPECT_EQ(fs::status(dir.path() / "8.tmq").permissions(), fs::perms::owner_read);
 }
 
 TEST_F(ScrambleFileTest, MissingFileFails) {
