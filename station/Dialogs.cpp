@@ -7,11 +7,7 @@
 
 namespace {
 
-// Message boxes carry the application's title, as every box of the station does.
-QString boxTitle() {
-    const QString title = QApplication::applicationDisplayName();
-    return title.isEmpty() ? QApplication::applicationName() : title;
-}
+QString applicationTitle;
 
 QMessageBox::Icon toQtIcon(Dialogs::Icon icon) {
     switch (icon) {
@@ -47,13 +43,13 @@ QString chosenFile(QFileDialog& dialog) {
 class RealDialogs final : public Dialogs {
 public:
     void message(QWidget* parent, const QString& text, Icon icon) override {
-        QMessageBox box(toQtIcon(icon), boxTitle(), text, QMessageBox::Ok, parent);
+        QMessageBox box(toQtIcon(icon), Dialogs::title(), text, QMessageBox::Ok, parent);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
     }
 
     Answer confirm(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, boxTitle(), text,
+        QMessageBox box(QMessageBox::Question, Dialogs::title(), text,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
@@ -101,4 +97,12 @@ Dialogs& Dialogs::instance() {
 
 void Dialogs::install(Dialogs* dialogs) {
     installedDialogs = dialogs;
+}
+
+void Dialogs::setTitle(const QString& title) {
+    applicationTitle = title;
+}
+
+QString Dialogs::title() {
+    return applicationTitle.isEmpty() ? QApplication::applicationName() : applicationTitle;
 }

@@ -25,4 +25,9 @@ public:
     // The dialogs in use: the real ones unless a test installed its own.
     static Dialogs& instance();
     static void install(Dialogs* dialogs); // nullptr restores the real ones
+
+    // The application's title, the caption of every box. Kept here rather than as Qt's
+    // display name, which the platforms append to every window's caption.
+    static void setTitle(const QString& title);
+    static QString title();
 };

@@ -1,5 +1,6 @@
 #include "StationWindows.h"
 
+#include "Dialogs.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -7,6 +8,7 @@
 #include "Unit5.h"
 
 void CreateStationWindows(const QStringList& arguments) {
+    Dialogs::setTitle(QString::fromUtf8(kApplicationTitle));
     MainForm = new TMainForm(arguments);
     TrenForm = new TTrenForm;
     Form3 = new TForm3;

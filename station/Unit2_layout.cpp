@@ -87,6 +87,7 @@ void TMainForm::CreateControls() {
                                       : new QLabel(text, aboutPage);
         label->setObjectName(line.name);
         label->setProperty("tag", line.tag);
+        label->setWordWrap(true); // a long line wraps instead of being cut at the window's edge
         AboutLines.append(label);
         linesLayout->addWidget(label);
     }

@@ -7,7 +7,6 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vintor"));
-    application.setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
 
     CreateStationWindows(application.arguments().mid(1));
     int result = 0;

@@ -12,10 +12,13 @@
 namespace {
 
 // Clicks the button with the given text on the message box that opens next.
-void clickWhenShown(const QString& buttonText, QStringList* seenButtons) {
+void clickWhenShown(const QString& buttonText, QStringList* seenButtons,
+                    QString* boxTitle = nullptr) {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
+        if (boxTitle)
+            *boxTitle = box->windowTitle();
         QPushButton* target = nullptr;
         for (QAbstractButton* b : box->buttons()) {
             seenButtons->append(b->text());
@@ -50,11 +53,15 @@ private slots:
         QCOMPARE(seen, (QStringList{"Да", "Нет", "Отмена"}));
     }
 
-    void messageHasSingleOkButton() {
+    // Every box carries the application's title.
+    void messageHasSingleOkButtonAndTitle() {
+        Dialogs::setTitle("Программа тестирования машинистов");
         QStringList seen;
-        clickWhenShown("OK", &seen);
+        QString title;
+        clickWhenShown("OK", &seen, &title);
         Dialogs::instance().message(nullptr, "Готово", Dialogs::Icon::Information);
         QCOMPARE(seen, QStringList{"OK"});
+        QCOMPARE(title, QStringLiteral("Программа тестирования машинистов"));
     }
 
     void fakeDialogsAnswerInOrderAndRecord() {

@@ -2,9 +2,9 @@
 #include "ClickLabel.h"
 #include "ConfigUnit.h"
 #include "DataSources.h"
-#include "NativePath.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "NativePath.h"
 #include "StationWindows.h"
 #include "TempBank.h"
 #include "TempRegistry.h"
@@ -147,6 +147,10 @@ private slots:
         QVERIFY(!MainForm->EndRequested());
         QVERIFY(dialogs->shown().isEmpty());
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
+        // The application's title goes on the boxes; as Qt's display name the platforms would
+        // append it to every window's caption.
+        QCOMPARE(Dialogs::title(), QStringLiteral("Программа тестирования машинистов"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
         QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
         QVERIFY(MainForm->Timer1->isActive());
         QCOMPARE(MainForm->Timer1->interval(), 150);
@@ -360,6 +364,18 @@ private slots:
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("О программе"));
         QVERIFY(MainForm->Image1->isVisible());
         QVERIFY(!MainForm->Image1->pixmap().isNull());
+        // Every About line is shown whole, none cut at the window's edge.
+        for (const QLabel* line : MainForm->AboutLines) {
+            const QRect inWindow(line->mapTo(MainForm, QPoint(0, 0)), line->size());
+            QVERIFY2(MainForm->rect().contains(inWindow), qPrintable(line->text()));
+            const QFontMetrics metrics(line->font());
+            if (line->wordWrap())
+                QVERIFY2(line->height() >= line->heightForWidth(line->width()),
+                         qPrintable(line->text()));
+            else
+                QVERIFY2(line->width() >= metrics.horizontalAdvance(line->text()),
+                         qPrintable(line->text()));
+        }
         QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
         QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
