@@ -104,7 +104,15 @@ QString DbConnection::quoted(const QString& name, QSqlDriver::IdentifierType typ
         if (c.category() == QChar::Other_Control || c == QLatin1Char('`') ||
             c == QLatin1Char('[') || c == QLatin1Char(']'))
             safe = false;
+    // The drivers take a dot for a separator of schema and table. Access names hold no dots;
+    // SQLite gets the standard quoting, in which a dot is part of the name.
+    if (!sqlite && name.contains(QLatin1Char('.')))
+        safe = false;
     if (!safe)
         throw DbError(QStringLiteral("Недопустимое имя таблицы или поля: %1").arg(name));
-    return database().driver()->escapeIdentifier(name, type);
+    if (!sqlite)
+        return database().driver()->escapeIdentifier(name, type);
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
 }

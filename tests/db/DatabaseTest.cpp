@@ -230,6 +230,15 @@ TEST_F(DatabaseTest, NameWithAQuoteIsQuotedNotRefused) {
     const std::vector<DbRow> rows = table.readRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value("Таб \"N\" 2").toInt(), 5012);
+
+    // A dot is part of the name, not a schema separator.
+    ASSERT_EQ(sql("CREATE TABLE \"Итоги.2024\" (\"Таб.N\" INTEGER)"), QStringList{});
+    DbTable dotted("testdb", "Итоги.2024");
+    dotted.open();
+    dotted.appendRow({{"Таб.N", 5013}});
+    const std::vector<DbRow> dottedRows = dotted.readRows();
+    ASSERT_EQ(dottedRows.size(), 1u);
+    EXPECT_EQ(dottedRows[0].value("Таб.N").toInt(), 5013);
 }
 
 TEST_F(DatabaseTest, EachTableHasItsOwnConnectionUntilClosed) {
