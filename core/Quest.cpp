@@ -4,7 +4,6 @@
 #include "Win1251.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 // Ђ, Љ and Ќ (0x80, 0x8A, 0x8D) would scramble to NUL, LF and CR; they are Serbian and
@@ -207,16 +206,7 @@ void ScrambleFile(const std::string& path, int direction) {
         text += line;
         text += "\r\n";
     }
-    // The new file replaces the old one by a rename, which the old file's own protection
-    // would not stop: a file this program may not write is refused, and the new file keeps
-    // the old one's permissions.
-    if (!std::fstream(native, std::ios::in | std::ios::out | std::ios::binary))
-        throw FileError("Не удаётся записать файл " + describePath(path) + ": нет доступа");
-    std::error_code ec;
-    const auto permissions = std::filesystem::status(native, ec).permissions();
     writeFileAtomically(native, text);
-    if (!ec)
-        std::filesystem::permissions(native, permissions, ec);
 }
 
 std::string UnpadQuestPath(const std::string& path) {

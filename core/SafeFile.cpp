@@ -28,8 +28,7 @@ std::string reason(int err) {
 
 std::string describe(const std::filesystem::path& path, const char* what, int err) {
     const std::u8string name = path.u8string();
-    return std::string(what) + " \"" + std::string(name.begin(), name.end()) + "\": " +
-           reason(err);
+    return std::string(what) + " \"" + std::string(name.begin(), name.end()) + "\": " + reason(err);
 }
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
@@ -52,8 +51,14 @@ std::string readWholeFile(const std::filesystem::path& path) {
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view data) {
-    const std::filesystem::path temp = temporaryBeside(path);
+    // The rename would replace a file whatever its own protection says: a file we may not
+    // write is refused, and the new file takes over the old one's permissions.
     std::error_code ec;
+    const auto oldStatus = std::filesystem::status(path, ec);
+    const bool replacing = !ec && std::filesystem::exists(oldStatus);
+    if (replacing && !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
+        throw FileError(describe(path, "Не удаётся записать файл", errno ? errno : EACCES));
+    const std::filesystem::path temp = temporaryBeside(path);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -71,6 +76,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view dat
         std::filesystem::remove(temp, ec);
         throw FileError(describe(path, "Не удаётся записать файл", EIO));
     }
+    if (replacing)
+        std::filesystem::permissions(temp, oldStatus.permissions(), ec);
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
