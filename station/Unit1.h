@@ -95,6 +95,7 @@ private:
     QAbstractItemDelegate* MakeCellDelegate(QTableWidget* grid);
     void SizeGrid();
     void QNLabelClick();
+    void HideGrid();
     void SyncGrid();
     void ChooseGridCell(int row, int column);
     bool GridKeyDown(QKeyEvent* event);

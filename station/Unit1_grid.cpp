@@ -118,13 +118,21 @@ void TTrenForm::QNLabelClick() {
         Grid->setFocus();
         return;
     }
-    ClosingGrid = true;
-    Grid->hide();
-    ClosingGrid = false;
+    HideGrid();
     if (Edit1->isEnabled()) {
         Edit1->setFocus();
         Edit1Change();
     }
+}
+
+// Hides the table on purpose. A hidden widget may keep the focus when no other control can
+// take it (a disabled answer field): the focus goes back to the window, whose keys then act.
+void TTrenForm::HideGrid() {
+    ClosingGrid = true;
+    Grid->hide();
+    if (Grid->hasFocus())
+        Grid->clearFocus();
+    ClosingGrid = false;
 }
 
 void TTrenForm::SyncGrid() {
@@ -142,9 +150,7 @@ void TTrenForm::ChooseGridCell(int row, int column) {
     const int number = item ? item->text().toInt(&isNumber) : 0;
     if (!isNumber)
         return;
-    ClosingGrid = true;
-    Grid->hide();
-    ClosingGrid = false;
+    HideGrid();
     CurrentNo = number;
     ShowQuestion(false);
 }

@@ -169,11 +169,8 @@ void TTrenForm::ShowResult() {
     if (!RunLoaded || Finished)
         return;
     Timer1->stop();
-    if (!Grid->isHidden()) { // the time may run out while the question table is open
-        ClosingGrid = true;
-        Grid->hide();
-        ClosingGrid = false;
-    }
+    if (!Grid->isHidden()) // the time may run out while the question table is open
+        HideGrid();
     const int errors = errorCount();
     bool good = false;
     if (IsTicket) {

@@ -188,6 +188,33 @@ private slots:
         QCOMPARE(run.message(), QStringLiteral("Первая попытка"));
     }
 
+    // A ticket question with a verdict, chosen in the table, is read-only; the window's keys
+    // still act on it (Enter moves on, the table opens again), not the hidden table.
+    void choosingAReadOnlyTicketQuestion() {
+        TrenRun run(sameAnswers(3));
+        QVERIFY(run.startTicket(4));
+        auto* grid = run.find<QTableWidget>("Grid");
+        run.answer("2");
+        run.enter();
+        QCOMPARE(run.number(), QStringLiteral("2 / 3"));
+        run.press(Qt::Key_F1);
+        QVERIFY(grid->isVisible());
+        run.press(Qt::Key_Left);
+        run.enter();
+        QVERIFY(!grid->isVisible());
+        QCOMPARE(run.number(), QStringLiteral("1 / 3"));
+        QVERIFY(!run.find<QLineEdit>("Edit1")->isEnabled());
+        QVERIFY(!grid->hasFocus());
+        run.press(Qt::Key_F1);
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->currentColumn(), 0);
+        run.press(Qt::Key_Escape);
+        QVERIFY(!grid->isVisible());
+        run.enter();
+        QCOMPARE(run.number(), QStringLiteral("2 / 3"));
+        QVERIFY(run.find<QLineEdit>("Edit1")->hasFocus());
+    }
+
     void configuredKeyOpensAndClosesTheTable() {
         TrenRun run(sameAnswers(3));
         Config.QTableKey = 113; // F2
