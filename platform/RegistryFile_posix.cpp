@@ -1,5 +1,7 @@
 #include "RegistryFile.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -14,59 +16,6 @@ const std::string_view kRootName = "HKEY_LOCAL_MACHINE";
 
 // --- UTF-8 and UTF-16 -----------------------------------------------------------------------
 
-// Decodes one code point at pos and advances pos; nothing for malformed UTF-8.
-std::optional<char32_t> decodeUtf8(std::string_view text, size_t& pos) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (pos + length > text.size())
-        return std::nullopt;
-    for (int i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80)
-            return std::nullopt;
-        cp = (cp << 6) | (byte(pos + i) & 0x3F);
-    }
-    static const char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return std::nullopt;
-    pos += length;
-    return cp;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool isControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
@@ -79,7 +28,7 @@ std::optional<std::vector<unsigned char>> stringData(std::string_view utf8) {
         data.push_back(static_cast<unsigned char>(u >> 8));
     };
     for (size_t pos = 0; pos < utf8.size();) {
-        const auto cp = decodeUtf8(utf8, pos);
+        const auto cp = utf8::decode(utf8, pos);
         if (!cp)
             return std::nullopt;
         if (*cp >= 0x10000) {
@@ -113,7 +62,7 @@ std::optional<std::string> quotableText(const std::vector<unsigned char>& data) 
         }
         if (cp == 0 || isControl(cp))
             return std::nullopt;
-        appendUtf8(text, cp);
+        utf8::append(text, cp);
     }
     return text;
 }
@@ -132,7 +81,7 @@ std::string utf16FileToUtf8(std::string_view bytes) {
                 i += 2;
             }
         }
-        appendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp);
+        utf8::append(out, cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp);
     }
     return out;
 }
@@ -151,7 +100,7 @@ char32_t upperOf(char32_t cp) {
 
 bool hasControlOrBadUtf8(std::string_view name) {
     for (size_t pos = 0; pos < name.size();) {
-        const auto cp = decodeUtf8(name, pos);
+        const auto cp = utf8::decode(name, pos);
         if (!cp || isControl(*cp))
             return true;
     }
@@ -422,12 +371,10 @@ std::string foldName(std::string_view name) {
     std::string out;
     for (size_t pos = 0; pos < name.size();) {
         const size_t start = pos;
-        if (const auto cp = decodeUtf8(name, pos)) {
-            appendUtf8(out, upperOf(*cp));
-        } else {
+        if (const auto cp = utf8::decode(name, pos))
+            utf8::append(out, upperOf(*cp));
+        else
             out += name[start];
-            pos = start + 1;
-        }
     }
     return out;
 }

@@ -1,0 +1,16 @@
+// UTF-8 encoding and strict decoding of single code points.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace utf8 {
+
+// Decodes the code point at text[pos] and moves pos past it. Malformed input (a bad lead or
+// continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence)
+// gives nothing and moves pos one byte on.
+std::optional<char32_t> decode(std::string_view text, size_t& pos);
+void append(std::string& out, char32_t codePoint);
+
+} // namespace utf8
