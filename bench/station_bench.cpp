@@ -97,7 +97,6 @@ int main(int argc, char* argv[]) {
 
     // From here on, what the station does when it starts.
     const double setupDone = secondsSinceProcessStart();
-    application.setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     CreateStationWindows({"StationBench"});
     MainForm->show();
     bool exposed = false;
