@@ -337,7 +337,9 @@ std::string hexLines(std::string line, const std::vector<unsigned char>& data) {
 
 std::string formatValue(const StoredValue& stored) {
     const Value& v = stored.value;
-    std::string line = stored.name.empty() ? "@=" : "\"" + escaped(stored.name) + "\"=";
+    std::string line = "@=";
+    if (!stored.name.empty())
+        line = '"' + escaped(stored.name).append("\"=");
     if (v.type == kString) {
         if (const auto text = quotableText(v.data))
             return line + "\"" + escaped(*text) + "\"\n";
