@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class DataSourceRequest { Add = 1, Remove = 3 };
 
@@ -12,6 +13,9 @@ constexpr const char* kAccessDriver = "Microsoft Access driver (*.mdb)";
 // after the last, in Windows-1251. Returns whether the request was carried out.
 bool ConfigDataSource(DataSourceRequest request, const std::string& driver,
                       const std::string& attributes);
+
+// The attribute list of the given keyword=value pairs.
+std::string DataSourceAttributes(const std::vector<std::string>& pairs);
 
 // The database file (DBQ, Windows-1251) of a data source this process can reach.
 std::optional<std::string> DataSourceFile(const std::string& name);

@@ -21,4 +21,8 @@ std::optional<uint32_t> dwordOf(const Value& value) {
            static_cast<uint32_t>(d[2]) << 16 | static_cast<uint32_t>(d[3]) << 24;
 }
 
+std::string displayKey(std::string_view path) {
+    return "HKEY_LOCAL_MACHINE\\" + std::string(path);
+}
+
 } // namespace registry

@@ -78,4 +78,7 @@ private:
 // cannot be deleted; the path must name a key below the root.
 bool deleteTree(std::string_view path);
 
+// The key's full name for messages: "HKEY_LOCAL_MACHINE\" + path.
+std::string displayKey(std::string_view path);
+
 } // namespace registry

@@ -29,10 +29,6 @@ std::string utf8Of(const fs::path& path) {
     return std::string(name.begin(), name.end());
 }
 
-std::string displayKey(std::string_view path) {
-    return "HKEY_LOCAL_MACHINE\\" + std::string(path);
-}
-
 [[noreturn]] void unavailable(const fs::path& path, const char* what, int err) {
     throw StoreUnavailable{std::string(what) + " \"" + utf8Of(path) + "\": " + std::strerror(err)};
 }

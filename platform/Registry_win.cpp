@@ -43,10 +43,6 @@ std::string describe(LSTATUS code) {
     return text.empty() ? "системная ошибка " + std::to_string(code) : narrow(text);
 }
 
-std::string displayKey(std::string_view path) {
-    return "HKEY_LOCAL_MACHINE\\" + std::string(path);
-}
-
 // The path without one trailing "\"; nothing when a name inside it is empty.
 std::optional<std::wstring> keyPath(std::string_view path) {
     if (!path.empty() && path.back() == '\\')

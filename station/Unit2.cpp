@@ -39,17 +39,6 @@ std::string toCp1251(const QString& text) {
     return win1251::fromUtf16(text.toStdU16String());
 }
 
-// The installer's attribute list: keyword=value pairs each ended by a NUL, one more NUL at the end.
-std::string attributeList(std::initializer_list<std::string> pairs) {
-    std::string list;
-    for (const std::string& pair : pairs) {
-        list += pair;
-        list += '\0';
-    }
-    list += '\0';
-    return list;
-}
-
 bool fileExists(const std::string& cp1251Path) {
     std::error_code error;
     const std::filesystem::path path = toNativePath(cp1251Path);
@@ -141,14 +130,14 @@ void TMainForm::RegisterDataSource() {
     const std::string description =
         win1251::fromUtf8("Временная база данных станции тестирования машинистов");
     ConfigDataSource(DataSourceRequest::Add, kAccessDriver,
-                     attributeList({std::string("DSN=") + kDataSourceName,
-                                    "Description=" + description, "DBQ=" + Config.DBAlias}));
+                     DataSourceAttributes({std::string("DSN=") + kDataSourceName,
+                                           "Description=" + description, "DBQ=" + Config.DBAlias}));
 }
 
 void TMainForm::FormDestroy() {
     Themes.clear();
     ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
-                     attributeList({std::string("DSN=") + kDataSourceName}));
+                     DataSourceAttributes({std::string("DSN=") + kDataSourceName}));
     // A configuration that could not be read is not written back: that would replace the
     // stored values by defaults.
     if (!configLoaded_)

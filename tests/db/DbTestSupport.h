@@ -16,12 +16,14 @@
 class ScopedDataSource {
 public:
     ScopedDataSource(const std::string& name, const QString& file) : name(name) {
-        const std::string list = "DSN=" + name + '\0' + "Description=Временная база данных" + '\0' +
-                                 "DBQ=" + win1251::fromUtf16(file.toStdU16String()) + '\0' + '\0';
+        const std::string list =
+            DataSourceAttributes({"DSN=" + name, "Description=Временная база данных",
+                                  "DBQ=" + win1251::fromUtf16(file.toStdU16String())});
         registered = ConfigDataSource(DataSourceRequest::Add, kAccessDriver, list);
     }
     ~ScopedDataSource() {
-        ConfigDataSource(DataSourceRequest::Remove, kAccessDriver, "DSN=" + name + '\0' + '\0');
+        ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
+                         DataSourceAttributes({"DSN=" + name}));
     }
     ScopedDataSource(const ScopedDataSource&) = delete;
     ScopedDataSource& operator=(const ScopedDataSource&) = delete;

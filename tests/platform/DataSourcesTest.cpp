@@ -8,23 +8,13 @@
 
 namespace {
 
-// The installer's attribute list: each pair ended by a NUL, a second NUL after the last.
-std::string attributes(const std::vector<std::string>& pairs) {
-    std::string list;
-    for (const std::string& pair : pairs) {
-        list += pair;
-        list += '\0';
-    }
-    list += '\0';
-    return list;
-}
-
 bool add(const std::vector<std::string>& pairs) {
-    return ConfigDataSource(DataSourceRequest::Add, kAccessDriver, attributes(pairs));
+    return ConfigDataSource(DataSourceRequest::Add, kAccessDriver, DataSourceAttributes(pairs));
 }
 
 bool removeSource(const std::string& name) {
-    return ConfigDataSource(DataSourceRequest::Remove, kAccessDriver, attributes({"DSN=" + name}));
+    return ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
+                            DataSourceAttributes({"DSN=" + name}));
 }
 
 // "база" and "БАЗА" in Windows-1251.
@@ -111,23 +101,25 @@ TEST(DataSources, RefusedRequestsChangeNothing) {
         std::string list;
     } cases[] = {
         {"unknown driver", DataSourceRequest::Add, "SQL Server",
-         attributes({"DSN=mash", "DBQ=/srv/other.sqlite"})},
-        {"no DSN", DataSourceRequest::Add, kAccessDriver, attributes({"DBQ=/srv/other.sqlite"})},
+         DataSourceAttributes({"DSN=mash", "DBQ=/srv/other.sqlite"})},
+        {"no DSN", DataSourceRequest::Add, kAccessDriver,
+         DataSourceAttributes({"DBQ=/srv/other.sqlite"})},
         {"empty DSN", DataSourceRequest::Add, kAccessDriver,
-         attributes({"DSN=", "DBQ=/srv/other.sqlite"})},
-        {"pair without =", DataSourceRequest::Add, kAccessDriver, attributes({"DSN=mash", "DBQ"})},
+         DataSourceAttributes({"DSN=", "DBQ=/srv/other.sqlite"})},
+        {"pair without =", DataSourceRequest::Add, kAccessDriver,
+         DataSourceAttributes({"DSN=mash", "DBQ"})},
         {"pair without keyword", DataSourceRequest::Add, kAccessDriver,
-         attributes({"DSN=mash", "=/srv/other.sqlite"})},
+         DataSourceAttributes({"DSN=mash", "=/srv/other.sqlite"})},
         {"name with a bracket", DataSourceRequest::Add, kAccessDriver,
-         attributes({"DSN=[mash]", "DBQ=/srv/other.sqlite"})},
+         DataSourceAttributes({"DSN=[mash]", "DBQ=/srv/other.sqlite"})},
         {"name with a backslash", DataSourceRequest::Add, kAccessDriver,
-         attributes({"DSN=a\\b", "DBQ=/srv/other.sqlite"})},
+         DataSourceAttributes({"DSN=a\\b", "DBQ=/srv/other.sqlite"})},
         {"empty list", DataSourceRequest::Add, kAccessDriver, std::string(2, '\0')},
-        {"remove without DSN", DataSourceRequest::Remove, kAccessDriver, attributes({})},
+        {"remove without DSN", DataSourceRequest::Remove, kAccessDriver, DataSourceAttributes({})},
         {"remove with unknown driver", DataSourceRequest::Remove, "SQL Server",
-         attributes({"DSN=mash"})},
+         DataSourceAttributes({"DSN=mash"})},
         {"remove of an unknown name", DataSourceRequest::Remove, kAccessDriver,
-         attributes({"DSN=mash2"})},
+         DataSourceAttributes({"DSN=mash2"})},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ConfigDataSource(c.request, c.driver, c.list)) << c.what;
@@ -139,6 +131,6 @@ TEST(DataSources, RefusedRequestsChangeNothing) {
 
 TEST(DataSources, DriverNameComparesWithoutCase) {
     ASSERT_TRUE(ConfigDataSource(DataSourceRequest::Add, "MICROSOFT ACCESS DRIVER (*.MDB)",
-                                 attributes({"DSN=mash", "DBQ=/srv/mash.sqlite"})));
+                                 DataSourceAttributes({"DSN=mash", "DBQ=/srv/mash.sqlite"})));
     EXPECT_TRUE(removeSource("mash"));
 }

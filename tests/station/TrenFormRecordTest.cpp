@@ -86,9 +86,8 @@ private slots:
         databaseFile = folder.filePath(QStringLiteral("mash.sqlite"));
         std::string file;
         QVERIFY(fromNativePath(std::filesystem::path(databaseFile.toStdU16String()), file));
-        const std::string attributes = std::string("DSN=mash") + '\0' +
-                                       cp1251Text(QStringLiteral("Description=Результаты")) + '\0' +
-                                       "DBQ=" + file + '\0' + '\0';
+        const std::string attributes = DataSourceAttributes(
+            {"DSN=mash", cp1251Text(QStringLiteral("Description=Результаты")), "DBQ=" + file});
         QVERIFY(ConfigDataSource(DataSourceRequest::Add, kAccessDriver, attributes));
     }
 
