@@ -5,7 +5,7 @@
 #include "Dialogs.h"
 #include "NativePath.h"
 #include "StationClock.h"
-#include "Win1251.h"
+#include "TextConvert.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,17 +31,13 @@ TTrenForm* TrenForm = nullptr;
 namespace trenform {
 
 QString uiText(const std::string& cp1251) {
-    QString text = QString::fromStdU16String(win1251::toUtf16(cp1251));
+    QString text = fromCp1251(cp1251);
     text.replace(QChar('\r'), QChar('\n'));
     return text;
 }
 
 QString uiPath(const std::string& cp1251Path) {
     return QString::fromStdU16String(toNativePath(cp1251Path).u16string());
-}
-
-std::string cp1251Text(const QString& text) {
-    return win1251::fromUtf16(text.toStdU16String());
 }
 
 } // namespace trenform

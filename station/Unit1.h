@@ -187,5 +187,4 @@ extern TTrenForm* TrenForm;
 namespace trenform {
 QString uiText(const std::string& cp1251);
 QString uiPath(const std::string& cp1251Path); // a question-bank path as a file name of the OS
-std::string cp1251Text(const QString& text);
 } // namespace trenform

@@ -3,6 +3,7 @@
 
 #include "ConfigUnit.h"
 #include "StationClock.h"
+#include "TextConvert.h"
 #include "VirtualKeys.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,7 @@ QString answerOf(const QStringList& numbers) {
 } // namespace
 
 std::string TTrenForm::AnswerText() const {
-    return cp1251Text(Edit1->text());
+    return toCp1251(Edit1->text());
 }
 
 // FormKeyDown: keys of the window and of the answer field. True when the key is consumed.
@@ -86,7 +87,7 @@ bool TTrenForm::Edit1KeyPress(QKeyEvent* event) {
     if (typed.size() != 1 || typed[0].unicode() < 0x20 || typed[0].unicode() == 0x7F)
         return false; // not a character: keys such as Delete or Home are the field's own
 
-    const std::string byte = cp1251Text(typed);
+    const std::string byte = toCp1251(typed);
     const auto c = static_cast<unsigned char>(byte[0]);
     const int variants = CurQuest ? int(CurQuest->Variants.size()) : 9;
     const auto highest = static_cast<unsigned char>('0' + std::min(variants, 9));

@@ -7,6 +7,7 @@
 #include "HoverWatcher.h"
 #include "NativePath.h"
 #include "StationClock.h"
+#include "TextConvert.h"
 #include "Unit1.h"
 #include "Win1251.h"
 
@@ -30,14 +31,6 @@ const char* const kApplicationTitle = "Программа тестировани
 namespace {
 
 const char* const kDataSourceName = "mash";
-
-QString fromCp1251(const std::string& text) {
-    return QString::fromStdU16String(win1251::toUtf16(text));
-}
-
-std::string toCp1251(const QString& text) {
-    return win1251::fromUtf16(text.toStdU16String());
-}
 
 bool fileExists(const std::string& cp1251Path) {
     std::error_code error;

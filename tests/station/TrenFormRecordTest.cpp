@@ -87,7 +87,7 @@ private slots:
         std::string file;
         QVERIFY(fromNativePath(std::filesystem::path(databaseFile.toStdU16String()), file));
         const std::string attributes = DataSourceAttributes(
-            {"DSN=mash", cp1251Text(QStringLiteral("Description=Результаты")), "DBQ=" + file});
+            {"DSN=mash", toCp1251(QStringLiteral("Description=Результаты")), "DBQ=" + file});
         QVERIFY(ConfigDataSource(DataSourceRequest::Add, kAccessDriver, attributes));
     }
 
@@ -187,8 +187,8 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(run.bank().path()));
         const QString sep = QString(QChar(kPathSeparator));
-        Config.QPath = cp1251Text(QStringLiteral(".") + sep + QStringLiteral("Вопросы") + sep);
-        run.form().Questions = ListQuestionFiles(Config.QPath, cp1251Text(QStringLiteral("Тема")));
+        Config.QPath = toCp1251(QStringLiteral(".") + sep + QStringLiteral("Вопросы") + sep);
+        run.form().Questions = ListQuestionFiles(Config.QPath, toCp1251(QStringLiteral("Тема")));
         const bool started = run.startTicket(5, 77);
         if (started)
             play(run, {"1", "2"}, false);
@@ -200,7 +200,7 @@ private slots:
     void missingTableGivesBothMessages() {
         createDatabase(kColumns.arg(QString()));
         TrenRun run(sameAnswers(1));
-        Config.ResTable = cp1251Text(QStringLiteral("Итоги"));
+        Config.ResTable = toCp1251(QStringLiteral("Итоги"));
         run.dialogs().expectMessage();
         run.dialogs().expectMessage();
         QVERIFY(run.startTicket(5, 77));

@@ -3,7 +3,6 @@
 #include "Bank.h"
 #include "ConfigUnit.h"
 #include "NativePath.h"
-#include "Win1251.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,14 +11,6 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
-
-QString unicodeText(const std::string& cp1251) {
-    return QString::fromStdU16String(win1251::toUtf16(cp1251));
-}
-
-std::string cp1251Text(const QString& text) {
-    return win1251::fromUtf16(text.toStdU16String());
-}
 
 QStringList sameAnswers(int count, const QString& answer) {
     QStringList answers;
@@ -52,16 +43,16 @@ TrenRun::TrenRun(const QStringList& answers, int variants, const QString& questi
                                               QStringLiteral("Правила, п. %1").arg(i + 1)));
 
     Config = TConfig{};
-    Config.QPath = cp1251Text(this->questionDir()) + kPathSeparator;
+    Config.QPath = toCp1251(this->questionDir()) + kPathSeparator;
     Config.MaxInvalid = 3;
     Config.MaxForValid = 0;
     Config.AnsTime = 25;
     Config.QTableKey = 112;
     Config.DBAlias = "mash";
-    Config.ResTable = cp1251Text(QStringLiteral("Результаты тестирования"));
+    Config.ResTable = toCp1251(QStringLiteral("Результаты тестирования"));
 
     form_ = std::make_unique<TTrenForm>();
-    form_->Questions = ListQuestionFiles(Config.QPath, cp1251Text(QStringLiteral("Тема")));
+    form_->Questions = ListQuestionFiles(Config.QPath, toCp1251(QStringLiteral("Тема")));
 }
 
 TrenRun::~TrenRun() {
@@ -85,7 +76,7 @@ bool TrenRun::startTicket(int ticketNo, int tabNo, const QString& examinee) {
     form_->IsTicket = true;
     form_->TicketNo = ticketNo;
     form_->TabNo = tabNo;
-    form_->ExamineeName = cp1251Text(examinee);
+    form_->ExamineeName = toCp1251(examinee);
     form_->setWindowTitle(QStringLiteral("Контроль по билету № %1").arg(ticketNo));
     form_->SetCloseBox(false);
     return show();

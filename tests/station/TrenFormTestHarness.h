@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "TempBank.h"
+#include "TextConvert.h"
 #include "Unit1.h"
 
 #include <QColor>
@@ -64,9 +65,6 @@ private:
 
 // Answers for a run of `count` questions that all have the same answer.
 QStringList sameAnswers(int count, const QString& answer = QStringLiteral("2"));
-
-QString unicodeText(const std::string& cp1251);
-std::string cp1251Text(const QString& text);
 
 // The fill colour of a cell of a grid as drawn on screen.
 class QTableWidget;

@@ -224,7 +224,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, field);
         TrenRun run({"1 3"}, variants);
-        Config.Special = cp1251Text(special);
+        Config.Special = toCp1251(special);
         QVERIFY(run.startTraining());
         run.type(typed);
         QCOMPARE(run.field(), field);
