@@ -1,6 +1,6 @@
-#include "SyntheticBank.h"
+#include "bench/SyntheticBank.h"
 
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 #include <cstdio>
 #include <fstream>

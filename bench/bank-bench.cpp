@@ -3,10 +3,10 @@
 // one theme (against cat) and scrambles and unscrambles 20,000 files (against cp into a new
 // directory and over an earlier copy), each the
 // best of three runs after a warm-up, and reports the heap taken by the loaded questions.
-#include "Bank.h"
-#include "NativePath.h"
-#include "Quest.h"
-#include "SyntheticBank.h"
+#include "bench/SyntheticBank.h"
+#include "core/Bank.h"
+#include "core/Quest.h"
+#include "platform/NativePath.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

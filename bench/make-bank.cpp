@@ -1,5 +1,5 @@
 // vintor-make-bank DIR [THEMES [QUESTIONS_PER_THEME]]: writes a synthetic question bank.
-#include "SyntheticBank.h"
+#include "bench/SyntheticBank.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Start-up and idle benchmark of the station: time to the shown main window on a large bank,
 // and processor time while idle with the main window and with the test window shown.
 // Run it through bench/station_bench.sh, which starts it under a headless X server.
-#include "ConfigUnit.h"
-#include "StationWindows.h"
-#include "SyntheticBank.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "bench/SyntheticBank.h"
+#include "core/ConfigUnit.h"
+#include "station/StationWindows.h"
+#include "station/Unit1.h"
+#include "station/Unit2.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "Bank.h"
+#include "core/Bank.h"
 
-#include "DirectoryEntries.h"
-#include "NativePath.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "platform/DirectoryEntries.h"
+#include "platform/NativePath.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 // The question bank on disk: the theme scan, ListQuestionFiles and the count scan.
 #pragma once
 
-#include "Quest.h"
+#include "core/Quest.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "ConfigUnit.h"
+#include "core/ConfigUnit.h"
 
-#include "NativePath.h"
-#include "PasswordDigest.h"
-#include "Registry.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "core/PasswordDigest.h"
+#include "platform/NativePath.h"
+#include "platform/Registry.h"
 
 TConfig Config;
 std::string ConfigName = "MashTest";

@@ -1,4 +1,4 @@
-#include "PasswordDigest.h"
+#include "core/PasswordDigest.h"
 
 #include <sodium.h>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "Quest.h"
+#include "core/Quest.h"
 
-#include "NativePath.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "platform/NativePath.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,7 +1,7 @@
 // One question file: TQuest with Load and IsCorrect, the scrambling, and UnpadQuestPath.
 #pragma once
 
-#include "SafeFile.h"
+#include "base/SafeFile.h"
 
 #include <cstdint>
 #include <stdexcept>

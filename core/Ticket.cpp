@@ -1,4 +1,4 @@
-#include "Ticket.h"
+#include "core/Ticket.h"
 
 #include <cstdint>
 #include <stdexcept>

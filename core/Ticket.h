@@ -1,7 +1,7 @@
 // Ticket composition: which questions ticket N takes from every theme.
 #pragma once
 
-#include "Bank.h"
+#include "core/Bank.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "db/Database.h"
 
-#include "DbConnection.h"
+#include "db/DbConnection.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
-#include "DbConnection.h"
+#include "db/DbConnection.h"
 
-#include "DataSources.h"
-#include "Database.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "db/Database.h"
+#include "platform/DataSources.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "DataSources.h"
+#include "platform/DataSources.h"
 
 std::string DataSourceAttributes(const std::vector<std::string>& pairs) {
     std::string list;

@@ -1,7 +1,7 @@
 // Data sources kept in the process: a program reaches the data sources it registered itself.
-#include "DataSources.h"
+#include "platform/DataSources.h"
 
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 #include <map>
 #include <mutex>

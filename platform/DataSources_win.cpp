@@ -1,7 +1,7 @@
 // Data sources through the ODBC installer: user data sources of the Access driver.
-#include "DataSources.h"
+#include "platform/DataSources.h"
 
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 #include <windows.h>
 
@@ -9,8 +9,6 @@
 
 #include <string>
 #include <vector>
-
-#pragma comment(lib, "odbccp32.lib")
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The portable registry store: a tree of keys with typed values, kept as .reg text.
 #pragma once
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,9 @@
 // The registry kept in one .reg text file: each operation locks the file, reads it whole and,
 // for a change, writes it anew beside itself and renames it over the old one.
-#include "Registry.h"
-#include "RegistryFile.h"
-#include "SafeFile.h"
+#include "base/SafeFile.h"
+#include "base/SystemError.h"
+#include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -30,7 +31,7 @@ std::string utf8Of(const fs::path& path) {
 }
 
 [[noreturn]] void unavailable(const fs::path& path, const char* what, int err) {
-    throw StoreUnavailable{std::string(what) + " \"" + utf8Of(path) + "\": " + std::strerror(err)};
+    throw StoreUnavailable{describeFileError(what, path, err)};
 }
 
 fs::path storePath() {

@@ -1,5 +1,5 @@
 // The registry on Windows: HKEY_LOCAL_MACHINE through the registry API, names in UTF-16.
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "AviAnimation.h"
+#include "station/AviAnimation.h"
 
-#include "AviReader.h"
+#include "station/AviReader.h"
 
 #include <QFile>
 #include <QPainter>

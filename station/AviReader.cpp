@@ -1,4 +1,4 @@
-#include "AviReader.h"
+#include "station/AviReader.h"
 
 #include <QByteArrayView>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "StationClock.h"
+#include "station/StationClock.h"
 
 #include <QRandomGenerator>
 #include <chrono>

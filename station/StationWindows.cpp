@@ -1,11 +1,11 @@
-#include "StationWindows.h"
+#include "station/StationWindows.h"
 
-#include "Dialogs.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
+#include "gui/Dialogs.h"
+#include "station/Unit1.h"
+#include "station/Unit2.h"
+#include "station/Unit3.h"
+#include "station/Unit4.h"
+#include "station/Unit5.h"
 
 void CreateStationWindows(const QStringList& arguments) {
     Dialogs::setTitle(QString::fromUtf8(kApplicationTitle));

@@ -1,11 +1,11 @@
-#include "Unit1.h"
+#include "station/Unit1.h"
 
-#include "AviAnimation.h"
-#include "ConfigUnit.h"
-#include "Dialogs.h"
-#include "NativePath.h"
-#include "StationClock.h"
-#include "TextConvert.h"
+#include "core/ConfigUnit.h"
+#include "gui/Dialogs.h"
+#include "gui/TextConvert.h"
+#include "platform/NativePath.h"
+#include "station/AviAnimation.h"
+#include "station/StationClock.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // The test window TTrenForm: questions, question table, answering, result page.
 #pragma once
 
-#include "Quest.h"
+#include "core/Quest.h"
 
 #include <QDialog>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Answering, judging and navigation in the test window, its keys and the ticket clock.
-#include "Unit1.h"
+#include "station/Unit1.h"
 
-#include "ConfigUnit.h"
-#include "StationClock.h"
-#include "TextConvert.h"
-#include "VirtualKeys.h"
+#include "core/ConfigUnit.h"
+#include "gui/TextConvert.h"
+#include "gui/VirtualKeys.h"
+#include "station/StationClock.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 // The question table of the test window, and the drawing of its cells and the result table's.
-#include "Unit1.h"
+#include "station/Unit1.h"
 
-#include "ConfigUnit.h"
-#include "VirtualKeys.h"
+#include "core/ConfigUnit.h"
+#include "gui/VirtualKeys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

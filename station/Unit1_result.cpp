@@ -1,12 +1,12 @@
 // The result page of the test window and the recording of a ticket's result.
-#include "Unit1.h"
+#include "station/Unit1.h"
 
-#include "AviAnimation.h"
-#include "ConfigUnit.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "NativePath.h"
-#include "StationClock.h"
+#include "core/ConfigUnit.h"
+#include "db/Database.h"
+#include "gui/Dialogs.h"
+#include "platform/NativePath.h"
+#include "station/AviAnimation.h"
+#include "station/StationClock.h"
 
 #include <QApplication>
 #include <QHeaderView>

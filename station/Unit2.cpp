@@ -1,15 +1,15 @@
-#include "Unit2.h"
+#include "station/Unit2.h"
 
-#include "ClickLabel.h"
-#include "ConfigUnit.h"
-#include "DataSources.h"
-#include "Dialogs.h"
-#include "HoverWatcher.h"
-#include "NativePath.h"
-#include "StationClock.h"
-#include "TextConvert.h"
-#include "Unit1.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "core/ConfigUnit.h"
+#include "gui/ClickLabel.h"
+#include "gui/Dialogs.h"
+#include "gui/HoverWatcher.h"
+#include "gui/TextConvert.h"
+#include "platform/DataSources.h"
+#include "platform/NativePath.h"
+#include "station/StationClock.h"
+#include "station/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The main window TMainForm: start-up, theme menu for training, About page and colour effects.
 #pragma once
 
-#include "Bank.h"
+#include "core/Bank.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The controls of the main window: menu page, About page, bottom credit line and the timer.
-#include "ClickLabel.h"
-#include "HoverWatcher.h"
-#include "Unit2.h"
+#include "gui/ClickLabel.h"
+#include "gui/HoverWatcher.h"
+#include "station/Unit2.h"
 
 #include <QFrame>
 #include <QGuiApplication>

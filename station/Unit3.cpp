@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "station/Unit3.h"
 
 TForm3* Form3 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "Unit4.h"
+#include "station/Unit4.h"
 
 TPasswordDlg* PasswordDlg = nullptr;
 

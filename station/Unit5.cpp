@@ -1,4 +1,4 @@
-#include "Unit5.h"
+#include "station/Unit5.h"
 
 TBootForm* BootForm = nullptr;
 

@@ -1,6 +1,6 @@
 // Vintor, the exam station: creates its windows and runs until the main window closes.
-#include "StationWindows.h"
-#include "Unit2.h"
+#include "station/StationWindows.h"
+#include "station/Unit2.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "Bank.h"
+#include "core/Bank.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

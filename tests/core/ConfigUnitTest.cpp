@@ -1,9 +1,9 @@
 // The configuration store: defaults, value types, failures and the password of a configuration.
-#include "ConfigUnit.h"
-#include "NativePath.h"
-#include "Registry.h"
-#include "TempRegistry.h"
-#include "Win1251.h"
+#include "core/ConfigUnit.h"
+#include "base/Win1251.h"
+#include "platform/NativePath.h"
+#include "platform/Registry.h"
+#include "support/TempRegistry.h"
 
 #include <filesystem>
 #include <functional>

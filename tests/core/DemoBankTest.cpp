@@ -1,9 +1,9 @@
 // The demonstration bank in data/demo/: every question loads and can be answered.
-#include "Bank.h"
-#include "NativePath.h"
-#include "Quest.h"
-#include "SafeFile.h"
-#include "Win1251.h"
+#include "base/SafeFile.h"
+#include "base/Win1251.h"
+#include "core/Bank.h"
+#include "core/Quest.h"
+#include "platform/NativePath.h"
 
 #include <gtest/gtest.h>
 

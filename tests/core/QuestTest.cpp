@@ -1,6 +1,6 @@
-#include "Quest.h"
+#include "core/Quest.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Ticket.h"
+#include "core/Ticket.h"
 
 #include <gtest/gtest.h>
 

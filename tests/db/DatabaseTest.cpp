@@ -1,5 +1,5 @@
 // The database layer on a real SQLite file reached through a data source.
-#include "Database.h"
+#include "db/Database.h"
 #include "DbTestSupport.h"
 
 #include <QDate>

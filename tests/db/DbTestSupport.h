@@ -1,8 +1,8 @@
 // Helpers of the database tests: data sources for files and direct SQL on a fixture file.
 #pragma once
 
-#include "DataSources.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "platform/DataSources.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 // The demonstration database made from data/demo/mash.sql, as the run command makes it.
-#include "Database.h"
 #include "DbTestSupport.h"
+#include "db/Database.h"
 
 #include <QDate>
 #include <QFile>

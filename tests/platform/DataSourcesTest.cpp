@@ -1,5 +1,5 @@
 // Data sources kept in the process: registration, lookup and removal.
-#include "DataSources.h"
+#include "platform/DataSources.h"
 
 #include <gtest/gtest.h>
 

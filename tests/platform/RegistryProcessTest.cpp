@@ -1,7 +1,7 @@
 // The registry store shared by processes: concurrent writers, and a writer killed mid-write.
-#include "ChildProcess.h"
-#include "Registry.h"
-#include "TempRegistry.h"
+#include "platform/Registry.h"
+#include "support/ChildProcess.h"
+#include "support/TempRegistry.h"
 
 #include <csignal>
 #include <filesystem>

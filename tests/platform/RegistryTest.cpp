@@ -1,6 +1,6 @@
 // The registry store file: value types, letter case, subkeys, damaged and inaccessible stores.
-#include "Registry.h"
-#include "TempRegistry.h"
+#include "platform/Registry.h"
+#include "support/TempRegistry.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Test helper: writes the DWORD values V0..V<count-1> into "Software\Test\<key>", one at a time.
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <cstdio>
 #include <string>

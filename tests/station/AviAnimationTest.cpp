@@ -1,6 +1,6 @@
 // Tests of the clip player: the compiled-in clips, looping, clearing and damaged clips.
 
-#include "AviAnimation.h"
+#include "station/AviAnimation.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Recording a ticket's result into a real SQLite results table behind the data source "mash".
 #include "TrenFormTestHarness.h"
 
-#include "Bank.h"
-#include "ConfigUnit.h"
-#include "DataSources.h"
-#include "NativePath.h"
+#include "core/Bank.h"
+#include "core/ConfigUnit.h"
+#include "platform/DataSources.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>

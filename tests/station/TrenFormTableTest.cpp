@@ -1,7 +1,7 @@
 // The question table of the test window: its size, colours, keys and mouse.
 #include "TrenFormTestHarness.h"
 
-#include "ConfigUnit.h"
+#include "core/ConfigUnit.h"
 
 #include <QLabel>
 #include <QLineEdit>

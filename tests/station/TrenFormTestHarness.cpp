@@ -1,8 +1,8 @@
 #include "TrenFormTestHarness.h"
 
-#include "Bank.h"
-#include "ConfigUnit.h"
-#include "NativePath.h"
+#include "core/Bank.h"
+#include "core/ConfigUnit.h"
+#include "platform/NativePath.h"
 
 #include <QApplication>
 #include <QLabel>

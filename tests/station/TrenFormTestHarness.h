@@ -1,11 +1,11 @@
 // Runs of the test window on a temporary question bank, driven by an examinee's keys and clicks.
 #pragma once
 
-#include "FakeClock.h"
-#include "FakeDialogs.h"
-#include "TempBank.h"
-#include "TextConvert.h"
-#include "Unit1.h"
+#include "gui/TextConvert.h"
+#include "station/Unit1.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/TempBank.h"
 
 #include <QColor>
 #include <QStringList>

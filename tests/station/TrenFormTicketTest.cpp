@@ -2,8 +2,8 @@
 // page and looking back at a question from it.
 #include "TrenFormTestHarness.h"
 
-#include "AviAnimation.h"
-#include "ConfigUnit.h"
+#include "core/ConfigUnit.h"
+#include "station/AviAnimation.h"
 
 #include <QApplication>
 #include <QHeaderView>

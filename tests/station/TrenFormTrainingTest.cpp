@@ -1,7 +1,7 @@
 // The test window in a training run: display, answering, judging, the answer field, navigation.
 #include "TrenFormTestHarness.h"
 
-#include "ConfigUnit.h"
+#include "core/ConfigUnit.h"
 
 #include <QApplication>
 #include <QFile>

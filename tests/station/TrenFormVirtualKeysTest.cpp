@@ -1,7 +1,7 @@
 // Virtual-key and shortcut codes of the question-table key, to Qt keys and back.
 #include "TrenFormTestHarness.h"
 
-#include "VirtualKeys.h"
+#include "gui/VirtualKeys.h"
 
 #include <QKeyEvent>
 

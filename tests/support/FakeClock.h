@@ -1,7 +1,7 @@
 // A station clock for tests: a tick count and a date set by the test, chosen random numbers.
 #pragma once
 
-#include "StationClock.h"
+#include "station/StationClock.h"
 
 #include <QList>
 #include <deque>

@@ -1,7 +1,7 @@
 // Dialogs for tests: answers queued in advance, each used once, and a record of what was shown.
 #pragma once
 
-#include "Dialogs.h"
+#include "gui/Dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "TempBank.h"
+#include "support/TempBank.h"
 
-#include "NativePath.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>

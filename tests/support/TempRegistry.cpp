@@ -1,4 +1,4 @@
-#include "TempRegistry.h"
+#include "support/TempRegistry.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 // vintor-bank's bank commands, run as a program on a small bank written here.
-#include "SafeFile.h"
-#include "Win1251.h"
+#include "base/SafeFile.h"
+#include "base/Win1251.h"
 
 #include <QFile>
 #include <QJsonArray>

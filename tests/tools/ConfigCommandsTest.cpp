@@ -1,7 +1,7 @@
 // vintor-bank config show|set|check-password|list, run as a process on a temporary store.
-#include "ChildProcess.h"
-#include "Registry.h"
-#include "TempRegistry.h"
+#include "platform/Registry.h"
+#include "support/ChildProcess.h"
+#include "support/TempRegistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // vintor-bank commands on the question bank: themes, list, show, ticket, scramble, judge.
-#include "Bank.h"
-#include "Cli.h"
-#include "ConfigUnit.h"
-#include "NativePath.h"
-#include "Quest.h"
-#include "QuestionJson.h"
-#include "Ticket.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "core/Bank.h"
+#include "core/ConfigUnit.h"
+#include "core/Quest.h"
+#include "core/Ticket.h"
+#include "platform/NativePath.h"
+#include "tools/vintor-bank/Cli.h"
+#include "tools/vintor-bank/QuestionJson.h"
 
 #include <charconv>
 #include <filesystem>

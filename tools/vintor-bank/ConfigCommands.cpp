@@ -1,9 +1,9 @@
 // vintor-bank config ...: show, set, check-password, list.
-#include "Cli.h"
-#include "ConfigUnit.h"
-#include "PasswordDigest.h"
-#include "Registry.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "core/ConfigUnit.h"
+#include "core/PasswordDigest.h"
+#include "platform/Registry.h"
+#include "tools/vintor-bank/Cli.h"
 
 #include <charconv>
 #include <functional>

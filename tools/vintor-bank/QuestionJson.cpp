@@ -1,6 +1,6 @@
-#include "QuestionJson.h"
+#include "tools/vintor-bank/QuestionJson.h"
 
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // A loaded question as one line of JSON, texts in UTF-8.
 #pragma once
 
-#include "Quest.h"
+#include "core/Quest.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // vintor-bank: the command-line companion of the exam station.
-#include "Cli.h"
+#include "tools/vintor-bank/Cli.h"
 
 #include <exception>
 #include <iostream>
@@ -47,8 +47,9 @@ bool parse(int argc, char** argv, CliOptions& options, bool& help) {
         } else if (word == "--qpath" || word == "--starts" || word == "--theme") {
             if (!value(text))
                 return false;
-            (word == "--qpath" ? options.qpath : word == "--starts" ? options.starts : options.theme) =
-                text;
+            (word == "--qpath"    ? options.qpath
+             : word == "--starts" ? options.starts
+                                  : options.theme) = text;
         } else if (word.size() > 1 && word[0] == '-' && word != "-") {
             return false;
         } else {

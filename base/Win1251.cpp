@@ -1,6 +1,6 @@
-#include "Win1251.h"
+#include "base/Win1251.h"
 
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <array>

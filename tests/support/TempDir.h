@@ -1,9 +1,9 @@
 // A temporary directory for one test, removed with everything in it at the end.
 #pragma once
 
-#include "NativePath.h"
-#include "SafeFile.h"
-#include "Win1251.h"
+#include "base/SafeFile.h"
+#include "base/Win1251.h"
+#include "platform/NativePath.h"
 
 #include <filesystem>
 #include <random>

@@ -1,6 +1,6 @@
-#include "NativePath.h"
+#include "platform/NativePath.h"
 
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 const char kPathSeparator = '/';
 

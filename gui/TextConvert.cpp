@@ -1,6 +1,6 @@
-#include "TextConvert.h"
+#include "gui/TextConvert.h"
 
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 QString fromCp1251(const std::string& text) {
     return QString::fromStdU16String(win1251::toUtf16(text));

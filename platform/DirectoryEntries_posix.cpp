@@ -1,7 +1,7 @@
-#include "DirectoryEntries.h"
+#include "platform/DirectoryEntries.h"
 
-#include "NativePath.h"
-#include "Win1251.h"
+#include "base/Win1251.h"
+#include "platform/NativePath.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "Win1251.h"
+#include "base/Win1251.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -21,7 +21,9 @@ std::string iconvToUtf8(unsigned char byte) {
     return rc == size_t(-1) ? std::string() : std::string(out, outPtr);
 }
 
-std::string cp(const char* utf8) { return win1251::fromUtf8(utf8); }
+std::string cp(const char* utf8) {
+    return win1251::fromUtf8(utf8);
+}
 
 } // namespace
 
@@ -47,7 +49,10 @@ TEST(Win1251, EveryByteSurvivesUtf8AndUtf16RoundTrips) {
 
 TEST(Win1251, UnmappableAndMalformedInputIsReported) {
     bool ok = true;
-    EXPECT_EQ(win1251::fromUtf8("a\xe4\xb8\xad" "b", &ok), "a?b"); // a CJK character
+    EXPECT_EQ(win1251::fromUtf8("a\xe4\xb8\xad"
+                                "b",
+                                &ok),
+              "a?b"); // a CJK character
     EXPECT_FALSE(ok);
     EXPECT_EQ(win1251::fromUtf8("\xff", &ok), "?");
     EXPECT_FALSE(ok);
@@ -65,8 +70,8 @@ TEST(Win1251, UpperCaseCoversLatinAndCyrillic) {
 
 TEST(Win1251, RussianCollationOrdersDigitsLatinCyrillicWithYoAfterYe) {
     const std::vector<std::string> expected = {
-        cp("00000002.tmq"), cp("00000010.tmq"), cp("_x"), cp("apple"), cp("Banana"),
-        cp("ель"), cp("Ёлка"), cp("жук"), cp("Яблоко")};
+        cp("00000002.tmq"), cp("00000010.tmq"), cp("_x"),  cp("apple"), cp("Banana"),
+        cp("ель"),          cp("Ёлка"),         cp("жук"), cp("Яблоко")};
     std::vector<std::string> sorted(expected.rbegin(), expected.rend());
     std::sort(sorted.begin(), sorted.end(), win1251::lessRussian);
     EXPECT_EQ(sorted, expected);

@@ -1,4 +1,4 @@
-#include "VirtualKeys.h"
+#include "gui/VirtualKeys.h"
 
 #include <QKeyEvent>
 #include <utility>

@@ -1,4 +1,5 @@
-#include "SafeFile.h"
+#include "base/SafeFile.h"
+#include "base/SystemError.h"
 
 #include <cerrno>
 #include <fstream>
@@ -6,30 +7,6 @@
 #include <sstream>
 
 namespace {
-
-// The reason of a failure in the users' language.
-std::string reason(int err) {
-    switch (err) {
-    case ENOENT:
-        return "файл или каталог не найден";
-    case EACCES:
-    case EPERM:
-        return "нет доступа";
-    case ENOSPC:
-        return "нет места на диске";
-    case EROFS:
-        return "диск только для чтения";
-    case EISDIR:
-        return "это каталог";
-    default:
-        return "системная ошибка " + std::to_string(err);
-    }
-}
-
-std::string describe(const std::filesystem::path& path, const char* what, int err) {
-    const std::u8string name = path.u8string();
-    return std::string(what) + " \"" + std::string(name.begin(), name.end()) + "\": " + reason(err);
-}
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
     std::random_device rd;
@@ -42,11 +19,11 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
 std::string readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw FileError(describe(path, "Не удаётся открыть файл", errno));
+        throw FileError(describeFileError("Не удаётся открыть файл", path, errno));
     std::ostringstream data;
     data << in.rdbuf();
     if (in.bad())
-        throw FileError(describe(path, "Не удаётся прочитать файл", errno));
+        throw FileError(describeFileError("Не удаётся прочитать файл", path, errno));
     return data.str();
 }
 
@@ -57,30 +34,31 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view dat
     const auto oldStatus = std::filesystem::status(path, ec);
     const bool replacing = !ec && std::filesystem::exists(oldStatus);
     if (replacing && !std::fstream(path, std::ios::in | std::ios::out | std::ios::binary))
-        throw FileError(describe(path, "Не удаётся записать файл", errno ? errno : EACCES));
+        throw FileError(
+            describeFileError("Не удаётся записать файл", path, errno ? errno : EACCES));
     const std::filesystem::path temp = temporaryBeside(path);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
-            throw FileError(describe(path, "Не удаётся записать файл", errno));
+            throw FileError(describeFileError("Не удаётся записать файл", path, errno));
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
         out.flush();
         if (!out) {
             const int err = errno ? errno : EIO;
             out.close();
             std::filesystem::remove(temp, ec);
-            throw FileError(describe(path, "Не удаётся записать файл", err));
+            throw FileError(describeFileError("Не удаётся записать файл", path, err));
         }
     }
     if (std::filesystem::file_size(temp, ec) != data.size()) {
         std::filesystem::remove(temp, ec);
-        throw FileError(describe(path, "Не удаётся записать файл", EIO));
+        throw FileError(describeFileError("Не удаётся записать файл", path, EIO));
     }
     if (replacing)
         std::filesystem::permissions(temp, oldStatus.permissions(), ec);
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw FileError(describe(path, "Не удаётся заменить файл", ec.value()));
+        throw FileError(describeFileError("Не удаётся заменить файл", path, ec.value()));
     }
 }

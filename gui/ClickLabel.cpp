@@ -1,4 +1,4 @@
-#include "ClickLabel.h"
+#include "gui/ClickLabel.h"
 
 #include <QMouseEvent>
 

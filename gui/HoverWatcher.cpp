@@ -1,4 +1,4 @@
-#include "HoverWatcher.h"
+#include "gui/HoverWatcher.h"
 
 #include <QCursor>
 #include <QEnterEvent>

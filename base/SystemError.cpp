@@ -1,0 +1,50 @@
+#include "base/SystemError.h"
+
+#include <cerrno>
+
+std::string systemErrorText(int err) {
+    switch (err) {
+    case ENOENT:
+        return "файл или каталог не найден";
+    case EACCES:
+    case EPERM:
+        return "нет доступа";
+    case ENOSPC:
+        return "нет места на диске";
+    case EROFS:
+        return "диск только для чтения";
+    case EISDIR:
+        return "это каталог";
+    case ENOTDIR:
+        return "часть пути не является каталогом";
+    case EEXIST:
+        return "файл уже существует";
+    case ELOOP:
+        return "слишком много символических ссылок";
+    case ENAMETOOLONG:
+        return "слишком длинное имя";
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case EDQUOT:
+        return "превышена квота диска";
+    case EBUSY:
+        return "файл занят";
+    case ENOLCK:
+        return "блокировки недоступны";
+    case EINTR:
+        return "операция прервана";
+    case ENOMEM:
+        return "недостаточно памяти";
+    default:
+        return "системная ошибка " + std::to_string(err);
+    }
+}
+
+std::string describeFileError(const char* what, const std::filesystem::path& path, int err) {
+    const std::u8string name = path.u8string();
+    return std::string(what) + " \"" + std::string(name.begin(), name.end()) +
+           "\": " + systemErrorText(err);
+}
