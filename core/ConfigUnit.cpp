@@ -5,26 +5,32 @@
 #include "platform/NativePath.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 TConfig Config;
 std::string ConfigName = "MashTest";
 
+const char* const kConfigRootKey = "Software\\Tolvar Software";
+
 namespace {
 
-const char* const kDefaultDBAlias = "mash";
+using Kind = ConfigField::Kind;
 
-// Defaults written in UTF-8 here for legibility; the record holds Windows-1251.
-const std::string& defaultMashTable() {
-    static const std::string text = win1251::fromUtf8("Работники цеха эксплуатации");
-    return text;
-}
+// LoadConfig reads the strings but Special first, then the numbers, then Special; SaveConfig
+// writes the strings but Special and Password, the numbers, then Special and Password.
+constexpr std::string_view kLoadOrder[] = {"QPath",    "Starts",    "DBAlias",    "MashTable",
+                                           "ResTable", "Password",  "MaxInvalid", "MaxForValid",
+                                           "AnsTime",  "QTableKey", "Special"};
+constexpr std::string_view kSaveOrder[] = {"QPath",     "Starts",     "DBAlias",     "MashTable",
+                                           "ResTable",  "MaxInvalid", "MaxForValid", "AnsTime",
+                                           "QTableKey", "Special",    "Password"};
 
-const std::string& defaultResTable() {
-    static const std::string text = win1251::fromUtf8("Результаты тестирования");
-    return text;
-}
-
-std::string configKeyPath() {
-    return "Software\\Tolvar Software\\" + win1251::toUtf8(ConfigName) + "\\Config";
+const ConfigField& fieldNamed(std::string_view name) {
+    const auto& fields = configFields();
+    return *std::find_if(fields.begin(), fields.end(),
+                         [&](const ConfigField& f) { return f.name == name; });
 }
 
 [[noreturn]] void failReading(const char* name, const std::string& reason) {
@@ -32,43 +38,72 @@ std::string configKeyPath() {
                       "\": " + reason);
 }
 
-// A string value: missing reads as empty, text is cut at its first NUL; any type but REG_SZ
-// and REG_EXPAND_SZ is an error naming the value.
-void readString(const registry::Key& key, const char* name, std::string& field) {
-    std::optional<registry::Value> value;
+std::optional<registry::Value> readValue(const registry::Key& key, const char* name) {
     try {
-        value = key.read(name);
+        return key.read(name);
     } catch (const registry::RegistryError& e) {
         failReading(name, e.what());
     }
-    if (!value) {
-        field.clear();
-        return;
-    }
-    if (value->type != registry::kString && value->type != registry::kExpandString)
-        failReading(name, "значение не строкового типа");
-    field = win1251::fromUtf16(registry::stringOf(*value));
 }
 
-// An integer value: anything but a readable REG_DWORD gives the default.
-uint32_t readDword(const registry::Key& key, const char* name, uint32_t fallback) {
-    try {
-        if (const auto value = key.read(name)) {
-            if (const auto number = registry::dwordOf(*value))
-                return *number;
-        }
-    } catch (const registry::RegistryError& e) {
-        failReading(name, e.what());
+// A string value: missing reads as empty, text is cut at its first NUL; any type but REG_SZ
+// and REG_EXPAND_SZ is an error naming the value.
+std::string readText(const registry::Key& key, const char* name) {
+    const std::optional<registry::Value> value = readValue(key, name);
+    if (!value)
+        return {};
+    if (value->type != registry::kString && value->type != registry::kExpandString)
+        failReading(name, "значение не строкового типа");
+    return win1251::fromUtf16(registry::stringOf(*value));
+}
+
+// A number: anything but a readable REG_DWORD gives the default.
+uint32_t readNumber(const registry::Key& key, const ConfigField& field) {
+    if (const auto value = readValue(key, field.name)) {
+        if (const auto number = registry::dwordOf(*value))
+            return *number;
     }
-    return fallback;
+    return static_cast<uint32_t>(field.defaultNumber);
+}
+
+void readField(const registry::Key& key, const ConfigField& field, TConfig& config) {
+    switch (field.kind) {
+    case Kind::Text:
+        config.*std::get<std::string TConfig::*>(field.member) = readText(key, field.name);
+        break;
+    case Kind::Integer:
+        config.*std::get<int32_t TConfig::*>(field.member) =
+            static_cast<int32_t>(readNumber(key, field));
+        break;
+    case Kind::KeyCode:
+        config.*std::get<uint16_t TConfig::*>(field.member) =
+            static_cast<uint16_t>(readNumber(key, field) & 0xFFFF);
+        break;
+    }
+}
+
+void writeField(registry::Key& key, const ConfigField& field, const TConfig& config) {
+    switch (field.kind) {
+    case Kind::Text:
+        key.writeString(field.name,
+                        win1251::toUtf16(config.*std::get<std::string TConfig::*>(field.member)));
+        break;
+    case Kind::Integer:
+        key.writeDword(field.name,
+                       static_cast<uint32_t>(config.*std::get<int32_t TConfig::*>(field.member)));
+        break;
+    case Kind::KeyCode:
+        key.writeDword(field.name, config.*std::get<uint16_t TConfig::*>(field.member));
+        break;
+    }
 }
 
 // Opens the configuration's key, creating it. A key that cannot be opened stays closed; the
 // reason (a damaged store included) is kept for the first write to report.
-registry::Key openConfigKey(std::string& failure) {
+registry::Key openConfigKey(const std::string& name, std::string& failure) {
     registry::Key key;
     try {
-        if (!key.open(configKeyPath(), true))
+        if (!key.open(configValuesKey(name), true))
             failure = key.failure();
     } catch (const registry::RegistryError& e) {
         failure = e.what();
@@ -76,71 +111,74 @@ registry::Key openConfigKey(std::string& failure) {
     return key;
 }
 
-template <typename Write>
-void writeValue(const char* name, const std::string& failure, Write write) {
-    try {
-        if (!failure.empty())
-            throw registry::RegistryError(failure);
-        write();
-    } catch (const registry::RegistryError& e) {
-        throw ConfigError(std::string("Не удаётся записать значение реестра \"") + name +
-                          "\": " + e.what());
+void saveConfigNamed(const std::string& name, const TConfig& config) {
+    std::string failure;
+    registry::Key key = openConfigKey(name, failure);
+    for (const std::string_view fieldName : kSaveOrder) {
+        const ConfigField& field = fieldNamed(fieldName);
+        try {
+            if (!failure.empty())
+                throw registry::RegistryError(failure);
+            writeField(key, field, config);
+        } catch (const registry::RegistryError& e) {
+            throw ConfigError(std::string("Не удаётся записать значение реестра \"") + field.name +
+                              "\": " + e.what());
+        }
     }
 }
 
 } // namespace
 
+const std::vector<ConfigField>& configFields() {
+    static const std::vector<ConfigField> fields = {
+        {"QPath", Kind::Text, &TConfig::QPath, "", 0},
+        {"Starts", Kind::Text, &TConfig::Starts, "", 0},
+        {"Special", Kind::Text, &TConfig::Special, "", 0},
+        {"MaxInvalid", Kind::Integer, &TConfig::MaxInvalid, "", 3},
+        {"MaxForValid", Kind::Integer, &TConfig::MaxForValid, "", 0},
+        {"AnsTime", Kind::Integer, &TConfig::AnsTime, "", 25},
+        {"QTableKey", Kind::KeyCode, &TConfig::QTableKey, "", 112},
+        {"DBAlias", Kind::Text, &TConfig::DBAlias, "mash", 0},
+        {"MashTable", Kind::Text, &TConfig::MashTable, "Работники цеха эксплуатации", 0},
+        {"ResTable", Kind::Text, &TConfig::ResTable, "Результаты тестирования", 0},
+        {"Password", Kind::Text, &TConfig::Password, "", 0},
+    };
+    return fields;
+}
+
+std::string configValuesKey(const std::string& name) {
+    return std::string(kConfigRootKey) + "\\" + win1251::toUtf8(name) + "\\Config";
+}
+
 void LoadConfig(TConfig& config) {
     registry::Key key;
     try {
-        key.open(configKeyPath(), true);
+        key.open(configValuesKey(ConfigName), true);
     } catch (const registry::RegistryError& e) {
         throw ConfigError(std::string("Не удаётся открыть конфигурацию: ") + e.what());
     }
-    readString(key, "QPath", config.QPath);
-    readString(key, "Starts", config.Starts);
-    readString(key, "DBAlias", config.DBAlias);
-    readString(key, "MashTable", config.MashTable);
-    readString(key, "ResTable", config.ResTable);
-    readString(key, "Password", config.Password);
-    config.MaxInvalid = static_cast<int32_t>(readDword(key, "MaxInvalid", 3));
-    config.MaxForValid = static_cast<int32_t>(readDword(key, "MaxForValid", 0));
-    config.AnsTime = static_cast<int32_t>(readDword(key, "AnsTime", 25));
-    config.QTableKey = static_cast<uint16_t>(readDword(key, "QTableKey", 112) & 0xFFFF);
-    readString(key, "Special", config.Special);
+    for (const std::string_view name : kLoadOrder)
+        readField(key, fieldNamed(name), config);
     key.close();
 
-    if (config.DBAlias.empty())
-        config.DBAlias = kDefaultDBAlias;
-    if (config.MashTable.empty())
-        config.MashTable = defaultMashTable();
-    if (config.ResTable.empty())
-        config.ResTable = defaultResTable();
+    // An empty text counts as absent where the field has a default.
+    for (const ConfigField& field : configFields()) {
+        if (field.kind != Kind::Text || !*field.defaultText)
+            continue;
+        std::string& text = config.*std::get<std::string TConfig::*>(field.member);
+        if (text.empty())
+            text = win1251::fromUtf8(field.defaultText);
+    }
     if (!config.QPath.empty() && config.QPath.back() != kPathSeparator)
         config.QPath += kPathSeparator;
 }
 
 void SaveConfig(const TConfig& config) {
-    std::string failure;
-    registry::Key key = openConfigKey(failure);
-    auto writeString = [&](const char* name, const std::string& text) {
-        writeValue(name, failure, [&] { key.writeString(name, win1251::toUtf16(text)); });
-    };
-    auto writeDword = [&](const char* name, uint32_t number) {
-        writeValue(name, failure, [&] { key.writeDword(name, number); });
-    };
-    writeString("QPath", config.QPath);
-    writeString("Starts", config.Starts);
-    writeString("DBAlias", config.DBAlias);
-    writeString("MashTable", config.MashTable);
-    writeString("ResTable", config.ResTable);
-    writeDword("MaxInvalid", static_cast<uint32_t>(config.MaxInvalid));
-    writeDword("MaxForValid", static_cast<uint32_t>(config.MaxForValid));
-    writeDword("AnsTime", static_cast<uint32_t>(config.AnsTime));
-    writeDword("QTableKey", config.QTableKey);
-    writeString("Special", config.Special);
-    writeString("Password", config.Password);
-    key.close();
+    saveConfigNamed(ConfigName, config);
+}
+
+void saveConfigAs(const std::string& name, const TConfig& config) {
+    saveConfigNamed(name, config);
 }
 
 bool PasswordMatches(const std::string& text) {
@@ -149,4 +187,44 @@ bool PasswordMatches(const std::string& text) {
 
 void SetPassword(const std::string& text) {
     Config.Password = text.empty() ? std::string() : passwordDigest(text);
+}
+
+std::vector<std::string> listConfigs() {
+    std::vector<std::string> names;
+    registry::Key root;
+    try {
+        if (!root.open(kConfigRootKey, false))
+            return names;
+    } catch (const registry::RegistryError& e) {
+        throw ConfigError(std::string("Не удаётся прочитать список конфигураций: ") + e.what());
+    }
+    for (const std::string& utf8 : root.subkeys()) {
+        bool ok = true;
+        std::string name = win1251::fromUtf8(utf8, &ok);
+        if (ok)
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool configExists(const std::string& name) {
+    if (name.empty())
+        return true;
+    registry::Key key;
+    try {
+        return key.open(std::string(kConfigRootKey) + "\\" + win1251::toUtf8(name), false);
+    } catch (const registry::RegistryError&) {
+        return false;
+    }
+}
+
+bool deleteConfig(const std::string& name) {
+    // A "\" would name a key inside some configuration instead of a configuration.
+    if (name.empty() || name.find('\\') != std::string::npos)
+        return false;
+    try {
+        return registry::deleteTree(std::string(kConfigRootKey) + "\\" + win1251::toUtf8(name));
+    } catch (const registry::RegistryError&) {
+        return false;
+    }
 }

@@ -265,3 +265,42 @@ TEST_F(ConfigStore, SetPasswordStoresADigestThatOnlyTheTextMatches) {
 }
 
 } // namespace
+
+// Listing, testing, deleting and copying configurations.
+TEST_F(ConfigStore, ConfigurationsAreListedDeletedAndCopiedByName) {
+    store.write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Депо 1\\Config]\n"
+                "\"AnsTime\"=dword:0000001e\n"
+                "[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\MashTest\\Config]\n"
+                "[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\MashTest\\Config\\Inner]\n"
+                "[HKEY_LOCAL_MACHINE\\Software\\Other]\n");
+    EXPECT_EQ(listConfigs(), (std::vector<std::string>{"MashTest", cp("Депо 1")}));
+    EXPECT_TRUE(configExists(cp("Депо 1")));
+    EXPECT_TRUE(configExists("mashtest")); // names compare without regard to case
+    EXPECT_TRUE(configExists(""));         // the key that holds them all
+    EXPECT_FALSE(configExists(cp("Нет такой")));
+
+    // Never the key that holds them all, nor a key inside a configuration.
+    EXPECT_FALSE(deleteConfig(""));
+    EXPECT_FALSE(deleteConfig("MashTest\\Config"));
+    EXPECT_FALSE(deleteConfig(cp("Нет такой")));
+    EXPECT_EQ(listConfigs().size(), 2u);
+
+    TConfig copy = filled();
+    saveConfigAs(cp("Копия"), copy);
+    EXPECT_EQ(ConfigName, "MashTest");
+    ConfigName = cp("Копия");
+    TConfig loaded;
+    LoadConfig(loaded);
+    EXPECT_EQ(loaded.AnsTime, 93);
+    EXPECT_EQ(loaded.Starts, "old-starts");
+
+    EXPECT_TRUE(deleteConfig("MASHTEST"));
+    EXPECT_EQ(listConfigs(), (std::vector<std::string>{cp("Депо 1"), cp("Копия")}));
+    EXPECT_NE(store.read().find("[HKEY_LOCAL_MACHINE\\Software\\Other]"), std::string::npos);
+}
+
+TEST_F(ConfigStore, NoConfigurationsListNothingAndDamageIsReported) {
+    EXPECT_TRUE(listConfigs().empty());
+    store.write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\A]\nnonsense\n");
+    EXPECT_THROW(listConfigs(), ConfigError);
+}

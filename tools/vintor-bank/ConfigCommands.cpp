@@ -2,7 +2,6 @@
 #include "base/Win1251.h"
 #include "core/ConfigUnit.h"
 #include "core/PasswordDigest.h"
-#include "platform/Registry.h"
 #include "tools/vintor-bank/Cli.h"
 
 #include <charconv>
@@ -10,6 +9,8 @@
 #include <iostream>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <variant>
 
 namespace {
 
@@ -80,34 +81,6 @@ Change parseAssignment(const std::string& argument) {
     const std::string name = argument.substr(0, equals);
     const std::string value = argument.substr(equals + 1);
 
-    const std::pair<const char*, std::string TConfig::*> textFields[] = {
-        {"QPath", &TConfig::QPath},       {"Special", &TConfig::Special},
-        {"DBAlias", &TConfig::DBAlias},   {"MashTable", &TConfig::MashTable},
-        {"ResTable", &TConfig::ResTable},
-    };
-    for (const auto& [fieldName, member] : textFields) {
-        if (name == fieldName) {
-            std::string text = fromArgument(value, "Значение поля \"" + name + "\"");
-            return [member, text](TConfig& c) { c.*member = text; };
-        }
-    }
-    const std::pair<const char*, int32_t TConfig::*> integerFields[] = {
-        {"MaxInvalid", &TConfig::MaxInvalid},
-        {"MaxForValid", &TConfig::MaxForValid},
-        {"AnsTime", &TConfig::AnsTime},
-    };
-    for (const auto& [fieldName, member] : integerFields) {
-        if (name == fieldName) {
-            const auto number =
-                static_cast<int32_t>(parseInteger(name, value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-            return [member, number](TConfig& c) { c.*member = number; };
-        }
-    }
-    if (name == "QTableKey") {
-        const auto key = static_cast<uint16_t>(parseInteger(name, value, 0, 0xFFFF));
-        return [key](TConfig& c) { c.QTableKey = key; };
-    }
     if (name == "Starts") {
         std::string starts = parseStarts(value);
         return [starts](TConfig& c) { c.Starts = starts; };
@@ -116,23 +89,54 @@ Change parseAssignment(const std::string& argument) {
         std::string text = fromArgument(value, "Пароль");
         return [text](TConfig&) { SetPassword(text); };
     }
+    for (const ConfigField& field : configFields()) {
+        if (name != field.name)
+            continue;
+        switch (field.kind) {
+        case ConfigField::Kind::Text: {
+            const auto member = std::get<std::string TConfig::*>(field.member);
+            std::string text = fromArgument(value, "Значение поля \"" + name + "\"");
+            return [member, text](TConfig& c) { c.*member = text; };
+        }
+        case ConfigField::Kind::Integer: {
+            const auto member = std::get<int32_t TConfig::*>(field.member);
+            const auto number =
+                static_cast<int32_t>(parseInteger(name, value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+            return [member, number](TConfig& c) { c.*member = number; };
+        }
+        case ConfigField::Kind::KeyCode: {
+            const auto member = std::get<uint16_t TConfig::*>(field.member);
+            const auto code = static_cast<uint16_t>(parseInteger(name, value, 0, 0xFFFF));
+            return [member, code](TConfig& c) { c.*member = code; };
+        }
+        }
+    }
     throw std::runtime_error("Нет такого поля конфигурации: \"" + name + "\"");
+}
+
+// One field as "show" prints it: Starts as codes, the password only as the kind of its form.
+std::string showField(const ConfigField& field, const TConfig& c) {
+    const std::string_view name = field.name;
+    if (name == "Starts")
+        return showStarts(c.Starts);
+    if (name == "Password")
+        return showPassword(c.Password);
+    switch (field.kind) {
+    case ConfigField::Kind::Text:
+        return win1251::toUtf8(c.*std::get<std::string TConfig::*>(field.member));
+    case ConfigField::Kind::Integer:
+        return std::to_string(c.*std::get<int32_t TConfig::*>(field.member));
+    case ConfigField::Kind::KeyCode:
+        return std::to_string(c.*std::get<uint16_t TConfig::*>(field.member));
+    }
+    return {};
 }
 
 int show() {
     LoadConfig(Config);
-    const TConfig& c = Config;
-    std::cout << "QPath=" << win1251::toUtf8(c.QPath) << '\n'
-              << "Starts=" << showStarts(c.Starts) << '\n'
-              << "Special=" << win1251::toUtf8(c.Special) << '\n'
-              << "MaxInvalid=" << c.MaxInvalid << '\n'
-              << "MaxForValid=" << c.MaxForValid << '\n'
-              << "AnsTime=" << c.AnsTime << '\n'
-              << "QTableKey=" << c.QTableKey << '\n'
-              << "DBAlias=" << win1251::toUtf8(c.DBAlias) << '\n'
-              << "MashTable=" << win1251::toUtf8(c.MashTable) << '\n'
-              << "ResTable=" << win1251::toUtf8(c.ResTable) << '\n'
-              << "Password=" << showPassword(c.Password) << '\n';
+    for (const ConfigField& field : configFields())
+        std::cout << field.name << '=' << showField(field, Config) << '\n';
     return kExitOk;
 }
 
@@ -162,11 +166,8 @@ int checkPassword() {
 }
 
 int list() {
-    registry::Key key;
-    if (key.open("Software\\Tolvar Software", false)) {
-        for (const std::string& name : key.subkeys())
-            std::cout << name << '\n';
-    }
+    for (const std::string& name : listConfigs())
+        std::cout << win1251::toUtf8(name) << '\n';
     return kExitOk;
 }
 
