@@ -6,6 +6,7 @@
 #include "tools/vintor-session/SessionCommand.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <unistd.h>
 
@@ -31,7 +32,11 @@ int main() {
     } catch (const FileError&) {
         // No "system.ini": the usual desktop.
     }
-    const SessionCommand command = sessionCommand(text, VINTOR_STATION_PROGRAM);
+    // The station is installed beside this program.
+    std::error_code ec;
+    const std::filesystem::path station =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "Vintor";
+    const SessionCommand command = sessionCommand(text, station);
     if (!command.notice.empty())
         std::cerr << "vintor-session: " << command.notice << std::endl;
 
