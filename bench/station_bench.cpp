@@ -134,7 +134,7 @@ int main(int argc, char* argv[]) {
             trainingIdle = idleCpuPercent();
         TrenForm->done(QDialog::Rejected);
     });
-    MainForm->DirMenu->actions().at(2)->trigger();
+    MainForm->findChild<QMenu*>("DirMenu")->actions().at(2)->trigger();
     if (trainingIdle < 0) {
         std::fprintf(stderr, "the test window did not open\n");
         return 1;

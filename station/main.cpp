@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
 
     CreateStationWindows(application.arguments().mid(1));
     int result = 0;
-    if (!MainForm->EndRequested()) {
+    if (!MainForm->endRequested()) {
         MainForm->show();
         result = application.exec();
     }

@@ -1,7 +1,7 @@
 // The main window: start-up on a temporary registry and bank, theme menu, pages, effects, hover.
-#include "base/Win1251.h"
 #include "core/ConfigUnit.h"
 #include "gui/ClickLabel.h"
+#include "gui/TextConvert.h"
 #include "platform/DataSources.h"
 #include "platform/NativePath.h"
 #include "station/StationWindows.h"
@@ -30,11 +30,20 @@ namespace {
 
 const QString kDirectoryTitle = QStringLiteral("Укажите каталог с вопросами");
 
-std::string cp1251(const QString& text) {
-    return win1251::fromUtf16(text.toStdU16String());
+// A control of the main window, found by its name.
+template <class T> T* control(const char* name) {
+    T* found = MainForm->findChild<T*>(name);
+    if (!found)
+        qFatal("the main window has no control %s", name);
+    return found;
 }
-QString unicode(const std::string& text) {
-    return QString::fromStdU16String(win1251::toUtf16(text));
+
+// The About lines Label2 to Label9, top to bottom.
+QList<QLabel*> aboutLines() {
+    QList<QLabel*> lines;
+    for (int n = 2; n <= 9; ++n)
+        lines << control<QLabel>(qPrintable(QStringLiteral("Label%1").arg(n)));
+    return lines;
 }
 
 // Writes the configuration "Test" as the instructor's tool would have left it.
@@ -144,19 +153,19 @@ private slots:
         start();
 
         QCOMPARE(ConfigName, std::string("Test"));
-        QVERIFY(!MainForm->EndRequested());
+        QVERIFY(!MainForm->endRequested());
         QVERIFY(dialogs->shown().isEmpty());
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
         // The application's title goes on the boxes; as Qt's display name the platforms would
         // append it to every window's caption.
         QCOMPARE(Dialogs::title(), QStringLiteral("Программа тестирования машинистов"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
-        QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
-        QVERIFY(MainForm->Timer1->isActive());
-        QCOMPARE(MainForm->Timer1->interval(), 150);
+        QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
+        QVERIFY(control<QTimer>("Timer1")->isActive());
+        QCOMPARE(control<QTimer>("Timer1")->interval(), 150);
         QCOMPARE(MainForm->Themes.size(), size_t(3));
-        QCOMPARE(unicode(MainForm->Themes[0].Name), QStringLiteral("Пусто & ничего"));
-        QCOMPARE(unicode(MainForm->Themes[1].Name), QStringLiteral("Сигналы"));
+        QCOMPARE(fromCp1251(MainForm->Themes[0].Name), QStringLiteral("Пусто & ничего"));
+        QCOMPARE(fromCp1251(MainForm->Themes[1].Name), QStringLiteral("Сигналы"));
         QCOMPARE(MainForm->QuestionsPerTicket, (std::string{'\x01', '\x03', '\x01'}));
         // The data source names the configured database from start to end.
         QCOMPARE(DataSourceFile("mash"), std::optional<std::string>("/var/db/depot.sqlite"));
@@ -186,7 +195,7 @@ private slots:
         QFile other(elsewhere.filePath("other.bmp"));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
-        storeConfig(configured ? cp1251(elsewhere.path()) : std::string());
+        storeConfig(configured ? toCp1251(elsewhere.path()) : std::string());
 
         dialogs->expectOpenFile(other.fileName());
         dialogs->expectOpenFile(QDir(bank->path()).filePath("null.bmp"));
@@ -200,7 +209,7 @@ private slots:
             QCOMPARE(shown.directory,
                      QDir(QCoreApplication::applicationDirPath()).filePath("Вопросы"));
         }
-        QVERIFY(!MainForm->EndRequested());
+        QVERIFY(!MainForm->endRequested());
         QCOMPARE(Config.QPath, bank->qpath());
         QCOMPARE(MainForm->Themes.size(), size_t(3));
         finish();
@@ -208,18 +217,18 @@ private slots:
     }
 
     void cancelledDirectoryDialogEndsProgram() {
-        storeConfig(cp1251(bank->path()) + "/missing/");
+        storeConfig(toCp1251(bank->path()) + "/missing/");
         dialogs->expectOpenFile(QString());
         start();
 
-        QVERIFY(MainForm->EndRequested());
+        QVERIFY(MainForm->endRequested());
         QVERIFY(!MainForm->isVisible());
         QVERIFY(MainForm->Themes.empty());
         QCOMPARE(DataSourceFile("mash"), std::nullopt);
         finish();
         // Written back as it was read.
-        QCOMPARE(storedConfig().QPath, cp1251(bank->path()) + "/missing/");
-        QCOMPARE(storedConfig().MashTable, cp1251("Работники цеха эксплуатации"));
+        QCOMPARE(storedConfig().QPath, toCp1251(bank->path()) + "/missing/");
+        QCOMPARE(storedConfig().MashTable, toCp1251("Работники цеха эксплуатации"));
     }
 
     void countFileThatDoesNotConvertIsReported() {
@@ -233,7 +242,7 @@ private slots:
         QVERIFY2(dialogs->messages().first().contains("x"),
                  qPrintable(dialogs->messages().first()));
         QCOMPARE(dialogs->shown().first().icon, Dialogs::Icon::Error);
-        QVERIFY(!MainForm->EndRequested());
+        QVERIFY(!MainForm->endRequested());
         QCOMPARE(MainForm->Themes.size(), size_t(3));
         QCOMPARE(MainForm->QuestionsPerTicket.size(), size_t(3));
         QVERIFY(DataSourceFile("mash").has_value());
@@ -250,7 +259,7 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY2(dialogs->messages().first().contains("QPath"),
                  qPrintable(dialogs->messages().first()));
-        QVERIFY(!MainForm->EndRequested());
+        QVERIFY(!MainForm->endRequested());
         finish();
         QCOMPARE(registry->read(), before);
     }
@@ -271,11 +280,11 @@ private slots:
 
     void themeMenuListsThemesWithCounts() {
         startShown();
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->pos(), MainForm->Button1->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(menu->pos(), control<QPushButton>("Button1")->mapToGlobal(QPoint(0, 0)));
         QCOMPARE(menuTexts(menu), (QStringList{"Выберите тему:\tВсего вопросов", "-",
                                                "Пусто && ничего\t0", "Сигналы\t3", "Тормоза\t2"}));
         const QList<QAction*> actions = menu->actions();
@@ -286,7 +295,7 @@ private slots:
 
         // The menu is rebuilt on every use: still one header, one separator, three themes.
         menu->close();
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QMenu* again = MainForm->findChild<QMenu*>("DirMenu");
         QCOMPARE(again->actions().size(), 5);
         QCOMPARE(MainForm->findChildren<QMenu*>().size(), 1);
@@ -300,10 +309,10 @@ private slots:
 
     void demonstrationBankMenu() {
         const QString demo = QStringLiteral(VINTOR_SOURCE_DIR "/data/demo");
-        storeConfig(cp1251(demo) + "/");
+        storeConfig(toCp1251(demo) + "/");
         start();
         MainForm->BuildThemeMenu([](QAction*) {});
-        const QList<QAction*> items = MainForm->DirMenu->actions().mid(2);
+        const QList<QAction*> items = control<QMenu>("DirMenu")->actions().mid(2);
         const QStringList themes = QDir(demo).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(items.size(), themes.size());
         for (QAction* item : items) {
@@ -322,11 +331,11 @@ private slots:
         TrenForm->IsTicket = true;
         TrenForm->TicketNo = 17;
         TrenForm->TabNo = 4512;
-        TrenForm->ExamineeName = cp1251("Иванов");
+        TrenForm->ExamineeName = toCp1251("Иванов");
         TrenForm->Questions = {"stale"};
-        TrenForm->SetCloseBox(false);
+        TrenForm->setCloseBox(false);
 
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().size(), 5);
@@ -354,18 +363,18 @@ private slots:
         QCOMPARE(TrenForm->IsTicket, false);
         QCOMPARE(TrenForm->TabNo, -1);
         QCOMPARE(TrenForm->TicketNo, 17);
-        QCOMPARE(TrenForm->ExamineeName, cp1251("Иванов"));
+        QCOMPARE(TrenForm->ExamineeName, toCp1251("Иванов"));
     }
 
     void creditLineSwitchesPages() {
         startShown();
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
-        QCOMPARE(MainForm->Notebook1->currentIndex(), 1);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
+        QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 1);
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("О программе"));
-        QVERIFY(MainForm->Image1->isVisible());
-        QVERIFY(!MainForm->Image1->pixmap().isNull());
+        QVERIFY(control<QLabel>("Image1")->isVisible());
+        QVERIFY(!control<QLabel>("Image1")->pixmap().isNull());
         // Every About line is shown whole, none cut at the window's edge.
-        for (const QLabel* line : MainForm->AboutLines) {
+        for (const QLabel* line : aboutLines()) {
             const QRect inWindow(line->mapTo(MainForm, QPoint(0, 0)), line->size());
             QVERIFY2(MainForm->rect().contains(inWindow), qPrintable(line->text()));
             const QFontMetrics metrics(line->font());
@@ -376,8 +385,8 @@ private slots:
                 QVERIFY2(line->width() >= metrics.horizontalAdvance(line->text()),
                          qPrintable(line->text()));
         }
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
-        QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
+        QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
     }
 
@@ -389,10 +398,10 @@ private slots:
 
         clock->queueRandom({10, 20, 30});
         MainForm->Timer1Timer();
-        QCOMPARE(textColour(MainForm->Label1), QColor(10, 20, 30));
+        QCOMPARE(textColour(control<ClickLabel>("Label1")), QColor(10, 20, 30));
         QCOMPARE(MainForm->LightPair, 1);
 
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         const QStringList lines{"Label2", "Label3", "Label4", "Label5",
                                 "Label6", "Label7", "Label8", "Label9"};
         const QStringList expectedLit[] = {{"Label5", "Label6"},
@@ -411,10 +420,10 @@ private slots:
         for (int tick = 0; tick < 2; ++tick)
             checkTick(expectedLit[tick]);
         // Back on the menu page the pair stays put; it continues when the page returns.
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         MainForm->Timer1Timer();
         QCOMPARE(MainForm->LightPair, 3);
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         for (int tick = 2; tick < 5; ++tick)
             checkTick(expectedLit[tick]);
         // Three random parts per colour, each below 255.
@@ -424,10 +433,10 @@ private slots:
 
     void contactLineShowsFourMessagesInTurn() {
         startShown();
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         for (int i = 0; i < 5; ++i) {
             dialogs->expectMessage();
-            QTest::mouseClick(MainForm->Label9, Qt::LeftButton);
+            QTest::mouseClick(control<ClickLabel>("Label9"), Qt::LeftButton);
         }
         const QStringList shown = dialogs->messages();
         QCOMPARE(shown.size(), 5);
@@ -439,22 +448,22 @@ private slots:
 
     void escapeDoesNothingAndHiddenExitCloses() {
         startShown();
-        QVERIFY(!MainForm->Button2->isVisible());
-        QCOMPARE(MainForm->Button2->text(), QStringLiteral("Выход"));
-        for (QWidget* target :
-             {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(MainForm->Button1)}) {
+        QVERIFY(!control<QPushButton>("Button2")->isVisible());
+        QCOMPARE(control<QPushButton>("Button2")->text(), QStringLiteral("Выход"));
+        for (QWidget* target : {static_cast<QWidget*>(MainForm),
+                                static_cast<QWidget*>(control<QPushButton>("Button1"))}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QVERIFY(MainForm->isVisible());
-            QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+            QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
         }
-        MainForm->Button2->click();
+        control<QPushButton>("Button2")->click();
         QVERIFY(!MainForm->isVisible());
     }
 
     void hoverHighlightFollowsCursor() {
         startShown();
-        QPushButton* b1 = MainForm->Button1;
-        QPushButton* b3 = MainForm->Button3;
+        QPushButton* b1 = control<QPushButton>("Button1");
+        QPushButton* b3 = control<QPushButton>("Button3");
 
         QCursor::setPos(b1->mapToGlobal(b1->rect().center()));
         QTRY_VERIFY(isHighlighted(b1));
@@ -467,7 +476,7 @@ private slots:
         QCursor::setPos(MainForm->mapToGlobal(QPoint(2, 2)));
         QTRY_VERIFY(isPlain(b3));
         QVERIFY(isPlain(b1));
-        QVERIFY(isPlain(MainForm->Button2));
+        QVERIFY(isPlain(control<QPushButton>("Button2")));
     }
 };
 
