@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
 
     // From here on, what the station does when it starts.
     const double setupDone = secondsSinceProcessStart();
-    CreateStationWindows({"StationBench"});
+    createStationWindows({"StationBench"});
     MainForm->show();
     bool exposed = false;
     QEventLoop waitShown;
@@ -141,6 +141,6 @@ int main(int argc, char* argv[]) {
     }
     met &= report("idle, test window", trainingIdle, "% of a core", 1.0);
 
-    DestroyStationWindows();
+    destroyStationWindows();
     return met ? 0 : 1;
 }

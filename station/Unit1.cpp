@@ -122,6 +122,16 @@ QLabel* TTrenForm::makeLabel(QWidget* parent, const char* name, const QString& t
     return label;
 }
 
+// A "Закрыть" button that never takes the focus, so that the window's keys keep acting.
+QPushButton* TTrenForm::makeCloseButton(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* button = new QPushButton(QStringLiteral("Закрыть"), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(geometry);
+    return button;
+}
+
 bool TTrenForm::isEnterKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
@@ -311,11 +321,7 @@ void TTrenForm::createCorrectAnswerLine(QWidget* page) {
 
 // "Закрыть" of a training run, and in its place the clock of a ticket run.
 void TTrenForm::createCloseAndClock(QWidget* page) {
-    TestCloseBtn = new QPushButton(QStringLiteral("Закрыть"), page);
-    TestCloseBtn->setObjectName("TestCloseBtn");
-    TestCloseBtn->setAutoDefault(false);
-    TestCloseBtn->setFocusPolicy(Qt::NoFocus);
-    TestCloseBtn->setGeometry(scaled(672, 506, 112, 32));
+    TestCloseBtn = makeCloseButton(page, "TestCloseBtn", scaled(672, 506, 112, 32));
     connect(TestCloseBtn, &QPushButton::clicked, this, &TTrenForm::TestCloseBtnClick);
 
     ElapsedLabel = makeLabel(page, "ElapsedLabel");

@@ -94,6 +94,7 @@ private:
     void createResultTable(int top);
     QRect scaled(int x, int y, int width, int height) const;
     static QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString());
+    static QPushButton* makeCloseButton(QWidget* parent, const char* name, const QRect& geometry);
     static bool isEnterKey(const QKeyEvent* event);
     QFont pixelFont(int pixels, bool bold, const QString& family = QString()) const;
 

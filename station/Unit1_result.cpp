@@ -74,11 +74,7 @@ void TTrenForm::createResultPage(QWidget* page) {
     Animate->setBackgroundColor(QColor(192, 192, 192));
     Animate->setGeometry(scaled(580, 16, 180, 180));
 
-    ResCloseBtn = new QPushButton(QStringLiteral("Закрыть"), Panel2);
-    ResCloseBtn->setObjectName("ResCloseBtn");
-    ResCloseBtn->setAutoDefault(false);
-    ResCloseBtn->setFocusPolicy(Qt::NoFocus);
-    ResCloseBtn->setGeometry(scaled(664, 409, 112, 32));
+    ResCloseBtn = makeCloseButton(Panel2, "ResCloseBtn", scaled(664, 409, 112, 32));
     connect(ResCloseBtn, &QPushButton::clicked, this, &TTrenForm::ResCloseBtnClick);
 }
 

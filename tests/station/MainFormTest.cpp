@@ -93,36 +93,36 @@ bool isPlain(const QPushButton* button) {
 class MainFormTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TempRegistry> registry;
-    std::unique_ptr<TempBank> bank;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<FakeClock> clock;
-    bool windowsCreated = false;
+    std::unique_ptr<TempRegistry> registry_;
+    std::unique_ptr<TempBank> bank_;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<FakeClock> clock_;
+    bool windowsCreated_ = false;
 
     // A bank of three themes, one of them empty; every question loads.
     void fillBank() {
         for (int n : {1, 2, 10})
-            bank->addQuestion("Сигналы", n,
-                              TempBank::question("Какой сигнал?", {"Красный", "Зелёный"}, "1"));
-        bank->addFile("Сигналы/3.num");
-        bank->addTheme("Пусто & ничего");
-        bank->addQuestion("Тормоза", 1, TempBank::question("Что?", {"Одно", "Другое"}, "2"));
-        bank->addQuestion("Тормоза", 2, TempBank::question("Где?", {"Здесь", "Там"}, "1"));
+            bank_->addQuestion("Сигналы", n,
+                               TempBank::question("Какой сигнал?", {"Красный", "Зелёный"}, "1"));
+        bank_->addFile("Сигналы/3.num");
+        bank_->addTheme("Пусто & ничего");
+        bank_->addQuestion("Тормоза", 1, TempBank::question("Что?", {"Одно", "Другое"}, "2"));
+        bank_->addQuestion("Тормоза", 2, TempBank::question("Где?", {"Здесь", "Там"}, "1"));
     }
 
     void start() {
-        CreateStationWindows({"Test"});
-        windowsCreated = true;
+        createStationWindows({"Test"});
+        windowsCreated_ = true;
     }
 
     void finish() {
-        DestroyStationWindows();
-        windowsCreated = false;
+        destroyStationWindows();
+        windowsCreated_ = false;
     }
 
     void startShown() {
         fillBank();
-        storeConfig(bank->qpath());
+        storeConfig(bank_->qpath());
         start();
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
@@ -130,31 +130,31 @@ private:
 
 private slots:
     void init() {
-        registry = std::make_unique<TempRegistry>();
-        bank = std::make_unique<TempBank>();
-        dialogs = std::make_unique<FakeDialogs>();
-        clock = std::make_unique<FakeClock>();
+        registry_ = std::make_unique<TempRegistry>();
+        bank_ = std::make_unique<TempBank>();
+        dialogs_ = std::make_unique<FakeDialogs>();
+        clock_ = std::make_unique<FakeClock>();
         Config = TConfig{};
         ConfigName = "MashTest";
     }
 
     void cleanup() {
-        if (windowsCreated)
+        if (windowsCreated_)
             finish();
-        clock.reset();
-        dialogs.reset();
-        bank.reset();
-        registry.reset();
+        clock_.reset();
+        dialogs_.reset();
+        bank_.reset();
+        registry_.reset();
     }
 
     void startsOnConfiguredBank() {
         fillBank();
-        storeConfig(bank->qpath(), "/var/db/depot.sqlite");
+        storeConfig(bank_->qpath(), "/var/db/depot.sqlite");
         start();
 
         QCOMPARE(ConfigName, std::string("Test"));
         QVERIFY(!MainForm->endRequested());
-        QVERIFY(dialogs->shown().isEmpty());
+        QVERIFY(dialogs_->shown().isEmpty());
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
         // The application's title goes on the boxes; as Qt's display name the platforms would
         // append it to every window's caption.
@@ -179,7 +179,7 @@ private slots:
         finish();
         QCOMPARE(MainForm, nullptr);
         QCOMPARE(DataSourceFile("mash"), std::nullopt);
-        QCOMPARE(storedConfig().QPath, bank->qpath());
+        QCOMPARE(storedConfig().QPath, bank_->qpath());
     }
 
     // The directory dialog comes until the chosen directory holds null.bmp; the choice is saved.
@@ -197,12 +197,12 @@ private slots:
         other.close();
         storeConfig(configured ? toCp1251(elsewhere.path()) : std::string());
 
-        dialogs->expectOpenFile(other.fileName());
-        dialogs->expectOpenFile(QDir(bank->path()).filePath("null.bmp"));
+        dialogs_->expectOpenFile(other.fileName());
+        dialogs_->expectOpenFile(QDir(bank_->path()).filePath("null.bmp"));
         start();
 
-        QCOMPARE(dialogs->shown().size(), 2);
-        for (const FakeDialogs::Shown& shown : dialogs->shown()) {
+        QCOMPARE(dialogs_->shown().size(), 2);
+        for (const FakeDialogs::Shown& shown : dialogs_->shown()) {
             QCOMPARE(shown.kind, FakeDialogs::Kind::OpenFile);
             QCOMPARE(shown.text, kDirectoryTitle);
             QCOMPARE(shown.fileName, QStringLiteral("null.bmp"));
@@ -210,15 +210,15 @@ private slots:
                      QDir(QCoreApplication::applicationDirPath()).filePath("Вопросы"));
         }
         QVERIFY(!MainForm->endRequested());
-        QCOMPARE(Config.QPath, bank->qpath());
+        QCOMPARE(Config.QPath, bank_->qpath());
         QCOMPARE(MainForm->Themes.size(), size_t(3));
         finish();
-        QCOMPARE(storedConfig().QPath, bank->qpath());
+        QCOMPARE(storedConfig().QPath, bank_->qpath());
     }
 
     void cancelledDirectoryDialogEndsProgram() {
-        storeConfig(toCp1251(bank->path()) + "/missing/");
-        dialogs->expectOpenFile(QString());
+        storeConfig(toCp1251(bank_->path()) + "/missing/");
+        dialogs_->expectOpenFile(QString());
         start();
 
         QVERIFY(MainForm->endRequested());
@@ -227,21 +227,21 @@ private slots:
         QCOMPARE(DataSourceFile("mash"), std::nullopt);
         finish();
         // Written back as it was read.
-        QCOMPARE(storedConfig().QPath, toCp1251(bank->path()) + "/missing/");
+        QCOMPARE(storedConfig().QPath, toCp1251(bank_->path()) + "/missing/");
         QCOMPARE(storedConfig().MashTable, toCp1251("Работники цеха эксплуатации"));
     }
 
     void countFileThatDoesNotConvertIsReported() {
         fillBank();
-        bank->addFile("Тормоза/x.num");
-        storeConfig(bank->qpath());
-        dialogs->expectMessage();
+        bank_->addFile("Тормоза/x.num");
+        storeConfig(bank_->qpath());
+        dialogs_->expectMessage();
         start();
 
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("x"),
-                 qPrintable(dialogs->messages().first()));
-        QCOMPARE(dialogs->shown().first().icon, Dialogs::Icon::Error);
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().first().contains("x"),
+                 qPrintable(dialogs_->messages().first()));
+        QCOMPARE(dialogs_->shown().first().icon, Dialogs::Icon::Error);
         QVERIFY(!MainForm->endRequested());
         QCOMPARE(MainForm->Themes.size(), size_t(3));
         QCOMPARE(MainForm->QuestionsPerTicket.size(), size_t(3));
@@ -250,32 +250,32 @@ private slots:
 
     // A configuration that cannot be read is reported and never overwritten by defaults.
     void unreadableConfigurationIsNotSavedOver() {
-        registry->write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Test\\Config]\n"
-                        "\"QPath\"=dword:00000001\n"
-                        "\"MaxInvalid\"=dword:00000007\n");
-        const std::string before = registry->read();
-        dialogs->expectMessage();
+        registry_->write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Test\\Config]\n"
+                         "\"QPath\"=dword:00000001\n"
+                         "\"MaxInvalid\"=dword:00000007\n");
+        const std::string before = registry_->read();
+        dialogs_->expectMessage();
         start();
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("QPath"),
-                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().first().contains("QPath"),
+                 qPrintable(dialogs_->messages().first()));
         QVERIFY(!MainForm->endRequested());
         finish();
-        QCOMPARE(registry->read(), before);
+        QCOMPARE(registry_->read(), before);
     }
 
     void failedSaveAtEndIsShown() {
         fillBank();
-        storeConfig(bank->qpath());
+        storeConfig(bank_->qpath());
         start();
         // The store becomes unwritable: its path now runs through a regular file.
-        const QByteArray blocked = QDir(bank->path()).filePath("null.bmp/registry.reg").toUtf8();
+        const QByteArray blocked = QDir(bank_->path()).filePath("null.bmp/registry_.reg").toUtf8();
         qputenv("VINTOR_REGISTRY", blocked);
-        dialogs->expectMessage();
+        dialogs_->expectMessage();
         finish();
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().startsWith("Настройка не сохранена"),
-                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().first().startsWith("Настройка не сохранена"),
+                 qPrintable(dialogs_->messages().first()));
     }
 
     void themeMenuListsThemesWithCounts() {
@@ -394,9 +394,9 @@ private slots:
     void colourEffect() {
         startShown();
         const QColor lit(100, 100, 100);
-        clock->setRandom(100);
+        clock_->setRandom(100);
 
-        clock->queueRandom({10, 20, 30});
+        clock_->queueRandom({10, 20, 30});
         MainForm->Timer1Timer();
         QCOMPARE(textColour(control<ClickLabel>("Label1")), QColor(10, 20, 30));
         QCOMPARE(MainForm->LightPair, 1);
@@ -427,7 +427,7 @@ private slots:
         for (int tick = 2; tick < 5; ++tick)
             checkTick(expectedLit[tick]);
         // Three random parts per colour, each below 255.
-        for (int range : clock->randomRanges())
+        for (int range : clock_->randomRanges())
             QCOMPARE(range, 255);
     }
 
@@ -435,14 +435,14 @@ private slots:
         startShown();
         QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         for (int i = 0; i < 5; ++i) {
-            dialogs->expectMessage();
+            dialogs_->expectMessage();
             QTest::mouseClick(control<ClickLabel>("Label9"), Qt::LeftButton);
         }
-        const QStringList shown = dialogs->messages();
+        const QStringList shown = dialogs_->messages();
         QCOMPARE(shown.size(), 5);
         QCOMPARE(QSet<QString>(shown.begin(), shown.begin() + 4).size(), 4);
         QCOMPARE(shown[4], shown[0]);
-        for (const FakeDialogs::Shown& s : dialogs->shown())
+        for (const FakeDialogs::Shown& s : dialogs_->shown())
             QCOMPARE(s.icon, Dialogs::Icon::Information);
     }
 

@@ -41,13 +41,13 @@ void play(TrenRun& run, const QStringList& typed, bool timeRunsOut) {
 class TrenFormRecordTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString databaseFile;
+    QTemporaryDir folder_;
+    QString databaseFile_;
 
     // The results table, with a check on the length of "Вопрос" when asked for.
     void createDatabase(const QString& columns) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(databaseFile);
+        db.setDatabaseName(databaseFile_);
         QVERIFY(db.open());
         QSqlQuery query(db);
         QVERIFY2(query.exec(
@@ -82,10 +82,10 @@ class TrenFormRecordTest : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(folder.isValid());
-        databaseFile = folder.filePath(QStringLiteral("mash.sqlite"));
+        QVERIFY(folder_.isValid());
+        databaseFile_ = folder_.filePath(QStringLiteral("mash.sqlite"));
         std::string file;
-        QVERIFY(fromNativePath(std::filesystem::path(databaseFile.toStdU16String()), file));
+        QVERIFY(fromNativePath(std::filesystem::path(databaseFile_.toStdU16String()), file));
         const std::string attributes = DataSourceAttributes(
             {"DSN=mash", toCp1251(QStringLiteral("Description=Результаты")), "DBQ=" + file});
         QVERIFY(ConfigDataSource(DataSourceRequest::Add, kAccessDriver, attributes));
@@ -95,7 +95,7 @@ private slots:
         ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
                          std::string("DSN=mash") + '\0' + '\0');
         QSqlDatabase::removeDatabase(kConnection);
-        QFile::remove(databaseFile);
+        QFile::remove(databaseFile_);
     }
 
     void recordsTheOutcome_data() {
