@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -529,6 +530,9 @@ void TTrenForm::replaceVariants() {
         label->show();
         variantLabels_.push_back(label);
     }
+    // A variant that appears under the resting cursor is bold at once.
+    variants->activate();
+    HoverVariants(QCursor::pos());
 }
 
 // Enabled, the answer field is emptied and has the colour of edit fields; disabled, it shows

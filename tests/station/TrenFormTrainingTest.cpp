@@ -4,6 +4,7 @@
 #include "core/ConfigUnit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -370,6 +371,22 @@ private slots:
         QVERIFY(!labels[1]->font().bold());
         QTest::mouseMove(run.find<QWidget>("Label1"), QPoint(2, 2));
         QTRY_VERIFY(!labels[0]->font().bold());
+    }
+
+    // The variants of the next question come under a cursor that does not move.
+    void hoverHoldsForTheNextQuestion() {
+        TrenRun run({"2", "2"});
+        QVERIFY(run.startTraining());
+        QApplication::processEvents();
+        QLabel* second = variantLabels(run)[1];
+        QCursor::setPos(second->mapToGlobal(QPoint(5, 5)));
+        QTRY_VERIFY(second->font().bold());
+        run.press(Qt::Key_Right);
+        QCOMPARE(run.number(), QStringLiteral("2 / 2"));
+        const QList<QLabel*> labels = variantLabels(run);
+        QVERIFY(labels[1] != second);
+        QVERIFY(labels[1]->font().bold());
+        QVERIFY(!labels[0]->font().bold() && !labels[2]->font().bold());
     }
 
     // Question 1: a picture; 2: none; 3: a damaged one (null.bmp instead); 4: taller than
