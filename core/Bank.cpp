@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -162,4 +163,27 @@ CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes) {
         result.QuestionsPerTicket += static_cast<char>(static_cast<uint8_t>(count));
     }
     return result;
+}
+
+std::string absoluteQPath(const std::string& qpath) {
+    std::string absolute;
+    if (!fromNativePath(std::filesystem::absolute(toNativePath(qpath)).lexically_normal(),
+                        absolute))
+        return qpath;
+    if (absolute.empty() || absolute.back() != kPathSeparator)
+        absolute += kPathSeparator;
+    return absolute;
+}
+
+std::string questionBelowQPath(const std::string& qpath, const std::string& entry) {
+    const std::string file = UnpadQuestPath(entry);
+    // A relative or unnormalised question directory would otherwise cut the wrong characters.
+    const std::string directory = absoluteQPath(qpath);
+    std::string below;
+    if (file.size() > directory.size() && file.compare(0, directory.size(), directory) == 0)
+        below = file.substr(directory.size());
+    else
+        below = file.size() > qpath.size() ? file.substr(qpath.size()) : file;
+    std::replace(below.begin(), below.end(), kPathSeparator, '\\');
+    return below;
 }

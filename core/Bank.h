@@ -21,3 +21,13 @@ struct CountScanResult {
     std::string Error;              // UTF-8 conversion error text, empty when none
 };
 CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes);
+
+// The question directory as an absolute, normalised path ending with the separator: the form
+// in which UnpadQuestPath gives the files below it. The directory as given when it has no
+// Windows-1251 form.
+std::string absoluteQPath(const std::string& qpath);
+// A listed question as the results table records it: its file on disk (UnpadQuestPath) below
+// the question directory, that is the theme directory, "\" and the file name, with "\" as the
+// separator on every platform. A file outside the directory loses as many leading characters
+// as qpath has.
+std::string questionBelowQPath(const std::string& qpath, const std::string& entry);

@@ -51,7 +51,7 @@ const char* const kNotes[4] = {
 } // namespace
 
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QWidget(parent) {
-    CreateControls();
+    createControls();
     FormCreate(arguments);
 }
 
@@ -73,11 +73,11 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     try {
         LoadConfig(Config);
         configLoaded_ = true;
-        if (!FindQuestionDirectory()) {
+        if (!findQuestionDirectory()) {
             endRequested_ = true;
             return;
         }
-        RegisterDataSource();
+        registerDataSource();
         LightPair = 1;
         NoteIndex = 1;
         Notebook1->setCurrentIndex(0);
@@ -85,14 +85,14 @@ void TMainForm::FormCreate(const QStringList& arguments) {
         const CountScanResult counts = ScanCounts(Config.QPath, Themes);
         QuestionsPerTicket = counts.QuestionsPerTicket;
         if (!counts.Error.empty())
-            ShowError(QString::fromStdString(counts.Error));
+            showError(QString::fromStdString(counts.Error));
     } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
+        showError(QString::fromUtf8(error.what()));
     }
 }
 
 // Asks for the directory until it holds "null.bmp"; false when the user cancels.
-bool TMainForm::FindQuestionDirectory() {
+bool TMainForm::findQuestionDirectory() {
     while (Config.QPath.empty() || !fileExists(Config.QPath + "null.bmp")) {
         const QString startDirectory =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Вопросы"));
@@ -119,7 +119,7 @@ bool TMainForm::FindQuestionDirectory() {
     return true;
 }
 
-void TMainForm::RegisterDataSource() {
+void TMainForm::registerDataSource() {
     const std::string description =
         win1251::fromUtf8("Временная база данных станции тестирования машинистов");
     ConfigDataSource(DataSourceRequest::Add, kAccessDriver,
@@ -138,12 +138,12 @@ void TMainForm::FormDestroy() {
     try {
         SaveConfig(Config);
     } catch (const std::exception& error) {
-        ShowError(
+        showError(
             QStringLiteral("Настройка не сохранена: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
-void TMainForm::ShowError(const QString& text) {
+void TMainForm::showError(const QString& text) {
     Dialogs::instance().message(isVisible() ? this : nullptr, text, Dialogs::Icon::Error);
 }
 
@@ -179,12 +179,7 @@ void TMainForm::DirMenuClick(QAction* item) {
     const int index = item->data().toInt();
     if (index < 0 || index >= static_cast<int>(Themes.size()))
         return;
-    const Theme& theme = Themes[index];
-    TrenForm->Questions = theme.Questions;
-    TrenForm->IsTicket = false;
-    TrenForm->TabNo = -1;
-    TrenForm->setWindowTitle(QStringLiteral("Тренинг по теме \"%1\"").arg(fromCp1251(theme.Name)));
-    TrenForm->SetCloseBox(true);
+    TrenForm->setUpTraining(Themes[index]);
     TrenForm->exec();
 }
 
@@ -199,7 +194,7 @@ void TMainForm::HighlightIfHovered(QPushButton* button, const QPoint& cursorPos)
     button->setPalette(palette);
 }
 
-void TMainForm::HighlightMenuButtons(const QPoint& cursorPos) {
+void TMainForm::highlightMenuButtons(const QPoint& cursorPos) {
     for (QPushButton* button : {Button1, Button3, Button2})
         HighlightIfHovered(button, cursorPos);
 }
@@ -220,7 +215,7 @@ void TMainForm::Timer1Timer() {
     setColour(Label1, randomColour());
     if (Notebook1->currentIndex() != 1)
         return;
-    for (QLabel* line : AboutLines) {
+    for (QLabel* line : aboutLines_) {
         const int tag = line->property("tag").toInt();
         const bool lit = tag == LightPair || tag == LightPair + 4;
         setColour(line, lit ? randomColour() : QColor(Qt::black));

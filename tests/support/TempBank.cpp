@@ -1,6 +1,6 @@
 #include "support/TempBank.h"
 
-#include "base/Win1251.h"
+#include "gui/TextConvert.h"
 #include "platform/NativePath.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray toCp1251Lines(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        const std::string text = win1251::fromUtf16(line.toStdU16String());
+        const std::string text = toCp1251(line);
         bytes.append(text.data(), static_cast<qsizetype>(text.size()));
         bytes.append("\r\n");
     }

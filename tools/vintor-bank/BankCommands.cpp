@@ -4,12 +4,10 @@
 #include "core/ConfigUnit.h"
 #include "core/Quest.h"
 #include "core/Ticket.h"
-#include "platform/NativePath.h"
 #include "tools/vintor-bank/Cli.h"
 #include "tools/vintor-bank/QuestionJson.h"
 
 #include <charconv>
-#include <filesystem>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -47,11 +45,7 @@ std::string questionDirectory(const CliOptions& options) {
     if (qpath.empty())
         throw std::runtime_error("Каталог вопросов не задан: укажите --qpath или QPath "
                                  "конфигурации");
-    std::string absolute;
-    fromNativePath(std::filesystem::absolute(toNativePath(qpath)).lexically_normal(), absolute);
-    if (absolute.back() != kPathSeparator)
-        absolute += kPathSeparator;
-    return absolute;
+    return absoluteQPath(qpath);
 }
 
 int parsePositive(const std::string& text) {
@@ -184,11 +178,8 @@ int ticketCommand(const CliOptions& options) {
     bool failed = false;
     const std::string shares = questionsPerTicket(qpath, themes, failed);
     // Named as the results table names them: the real file below the question directory.
-    for (const std::string& entry : ComposeTicket(themes, shares, starts, n)) {
-        const std::string real = UnpadQuestPath(entry);
-        const bool below = real.compare(0, qpath.size(), qpath) == 0;
-        std::cout << win1251::toUtf8(below ? real.substr(qpath.size()) : real) << '\n';
-    }
+    for (const std::string& entry : ComposeTicket(themes, shares, starts, n))
+        std::cout << win1251::toUtf8(questionBelowQPath(qpath, entry)) << '\n';
     return failed ? kExitFailure : kExitOk;
 }
 
