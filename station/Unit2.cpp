@@ -2,17 +2,24 @@
 
 #include "base/Win1251.h"
 #include "core/ConfigUnit.h"
+#include "core/Ticket.h"
 #include "gui/ClickLabel.h"
 #include "gui/Dialogs.h"
 #include "gui/HoverWatcher.h"
 #include "gui/TextConvert.h"
+#include "platform/BootShell.h"
 #include "platform/DataSources.h"
 #include "platform/NativePath.h"
+#include "platform/Power.h"
+#include "platform/ProgramStart.h"
 #include "station/StationClock.h"
 #include "station/Unit1.h"
+#include "station/Unit3.h"
+#include "station/Unit5.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +57,8 @@ const char* const kNotes[4] = {
 
 } // namespace
 
-TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), arguments_(arguments) {
     createControls();
     FormCreate(arguments);
 }
@@ -128,6 +136,9 @@ void TMainForm::registerDataSource() {
 }
 
 void TMainForm::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
     Themes.clear();
     ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
                      DataSourceAttributes({std::string("DSN=") + kDataSourceName}));
@@ -154,6 +165,93 @@ void TMainForm::Button1Click() {
 
 void TMainForm::Button2Click() {
     close();
+}
+
+// Starts get new codes 1..254, one per theme, only when their number no longer matches.
+void TMainForm::drawStartsIfNeeded() {
+    if (Config.Starts.size() == QuestionsPerTicket.size())
+        return;
+    std::string starts;
+    for (size_t i = 0; i < QuestionsPerTicket.size(); ++i)
+        starts += static_cast<char>(StationClock::instance().random(254) + 1);
+    Config.Starts = starts;
+}
+
+void TMainForm::Button3Click() {
+    if (Form3->exec() != QDialog::Accepted)
+        return;
+    const int ticketNo = Form3->TicketNo();
+    drawStartsIfNeeded();
+    const QuestionList ticket = ComposeTicket(Themes, QuestionsPerTicket, Config.Starts, ticketNo);
+    if (ticket.empty()) {
+        Dialogs::instance().message(
+            this,
+            QStringLiteral("В билете № %1 нет ни одного вопроса: во всех темах нет файлов "
+                           "вопросов или их доля в билете равна 0 (файл 0.num). Проверьте "
+                           "каталог с вопросами.")
+                .arg(ticketNo),
+            Dialogs::Icon::Warning);
+        return;
+    }
+    TrenForm->setUpTicket(ticket, ticketNo, Form3->TabNo, Form3->ExamineeName,
+                          toCp1251(Form3->ExamineeEntry()));
+    TrenForm->exec();
+}
+
+void TMainForm::SetBootShell(const std::string& value) {
+    BootShell::instance().write(value);
+    Power::instance().restart();
+}
+
+// The station's program file with the arguments of this instance, each arriving whole.
+std::string TMainForm::stationCommandLine() const {
+    std::vector<std::string> arguments;
+    for (const QString& argument : arguments_)
+        arguments.push_back(toCp1251(argument));
+    return commandLine(toCp1251(QCoreApplication::applicationFilePath()), arguments);
+}
+
+// The configuration is written back and the data source removed before the new instance
+// starts, so the new one reads what was just saved and keeps its own data source.
+void TMainForm::restartWithConfig(const QString& name) {
+    FormDestroy();
+    std::vector<std::string> arguments;
+    if (!name.isEmpty())
+        arguments.push_back(toCp1251(name));
+    ProgramStart::instance().start(toCp1251(QCoreApplication::applicationFilePath()), arguments);
+    QCoreApplication::quit();
+}
+
+bool TMainForm::FormClose() {
+    if (Config.Password.empty())
+        return true;
+    if (BootForm->exec() != QDialog::Accepted)
+        return false;
+    switch (BootForm->SelectedChoice()) {
+    case TBootForm::Choice::Close:
+        return true;
+    case TBootForm::Choice::RestartNormal:
+        SetBootShell("explorer.exe");
+        return true;
+    case TBootForm::Choice::RestartAsExam:
+        SetBootShell(stationCommandLine());
+        return true;
+    case TBootForm::Choice::RestartWithConfig:
+        // The application ends when its message loop finishes; the window is not closed here.
+        restartWithConfig(BootForm->ChosenConfig());
+        return false;
+    case TBootForm::Choice::SwitchOff:
+        Power::instance().switchOff();
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::BuildThemeMenu(const MenuHandler& handler) {

@@ -44,6 +44,7 @@ public:
 
     void Button1Click();
     void Button2Click();
+    void Button3Click();
     void DirMenuClick(QAction* item);
     void Timer1Timer();
     void Label1Click();
@@ -52,8 +53,15 @@ public:
     // Returns true when the key is swallowed (Esc).
     bool FormKeyDown(QKeyEvent* event);
 
+    // Whether closing the main window ends the program, after the shutdown dialog when a
+    // password is set; carries out the chosen way to end.
+    bool FormClose();
+    // Writes the shell entry of "system.ini" and asks the system to restart.
+    static void SetBootShell(const std::string& value);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -65,6 +73,9 @@ private:
     void registerDataSource();
     void FormDestroy();
     void showError(const QString& text);
+    void drawStartsIfNeeded();
+    std::string stationCommandLine() const;
+    void restartWithConfig(const QString& name);
     void highlightMenuButtons(const QPoint& cursorPos);
 
     QStackedWidget* Notebook1 = nullptr;
@@ -80,7 +91,9 @@ private:
     QMenu* DirMenu = nullptr;
 
     HoverWatcher* hover_ = nullptr;
+    QStringList arguments_; // the command line without the program name
     bool endRequested_ = false;
+    bool destroyed_ = false; // FormDestroy has run
     bool configLoaded_ = false;
 };
 

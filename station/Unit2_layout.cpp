@@ -72,6 +72,7 @@ void TMainForm::createControls() {
 
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(Label1, &ClickLabel::clicked, this, &TMainForm::Label1Click);
     connect(Label9, &ClickLabel::clicked, this, &TMainForm::Label9Click);
     connect(Notebook1, &QStackedWidget::currentChanged, this, &TMainForm::Notebook1PageChanged);
