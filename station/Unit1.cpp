@@ -6,7 +6,6 @@
 #include "gui/Dialogs.h"
 #include "gui/HoverWatcher.h"
 #include "gui/TextConvert.h"
-#include "platform/NativePath.h"
 #include "station/AviAnimation.h"
 #include "station/StationClock.h"
 
@@ -36,10 +35,6 @@ QString uiText(const std::string& cp1251) {
     QString text = fromCp1251(cp1251);
     text.replace(QChar('\r'), QChar('\n'));
     return text;
-}
-
-QString uiPath(const std::string& cp1251Path) {
-    return QString::fromStdU16String(toNativePath(cp1251Path).u16string());
 }
 
 } // namespace trenform
@@ -561,9 +556,9 @@ void TTrenForm::widenWithoutPicture() {
 // The question's picture, else "null.bmp" of the question directory, placed top right and
 // centred in the band above the variants; without either the text takes the whole width.
 void TTrenForm::loadPicture() {
-    QPixmap picture(uiPath(CurQuest->Picture));
+    QPixmap picture(fromCp1251Path(CurQuest->Picture));
     if (picture.isNull())
-        picture.load(uiPath(Config.QPath + "null.bmp"));
+        picture.load(fromCp1251Path(Config.QPath + "null.bmp"));
 
     if (picture.isNull()) {
         Image1->setPixmap(QPixmap());

@@ -138,7 +138,6 @@ private:
     void CheckAnswer();
     void showWrongAnswer();
     void SpeedButton1Click();
-    bool RunComplete() const;
     void PrevBtnClick();
     void NextBtnClick();
     void NextQBtnClick();
@@ -206,9 +205,7 @@ private:
 
 extern TTrenForm* TrenForm;
 
-// Windows-1251 text of the core as the window shows it (CR becomes a line break), and a
-// question-bank path as a file name of the operating system.
+// Windows-1251 text of the core as the window shows it: CR becomes a line break.
 namespace trenform {
 QString uiText(const std::string& cp1251);
-QString uiPath(const std::string& cp1251Path);
 } // namespace trenform

@@ -213,10 +213,6 @@ void TTrenForm::SpeedButton1Click() {
     }
 }
 
-bool TTrenForm::RunComplete() const {
-    return run_.RunComplete(Config.MaxInvalid);
-}
-
 void TTrenForm::PrevBtnClick() {
     if (run_.Finished)
         return;

@@ -111,7 +111,7 @@ bool TMainForm::findQuestionDirectory() {
             return false;
         const QString directory = QFileInfo(chosen).absolutePath();
         std::string qpath;
-        if (!fromNativePath(std::filesystem::path(directory.toStdU16String()), qpath)) {
+        if (!toCp1251Path(directory, qpath)) {
             Dialogs::instance().message(
                 this,
                 QStringLiteral("Путь «%1» содержит символы, которые нельзя сохранить в "

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(folder_.isValid());
         databaseFile_ = folder_.filePath(QStringLiteral("mash.sqlite"));
         std::string file;
-        QVERIFY(fromNativePath(std::filesystem::path(databaseFile_.toStdU16String()), file));
+        QVERIFY(toCp1251Path(databaseFile_, file));
         const std::string attributes = DataSourceAttributes(
             {"DSN=mash", toCp1251(QStringLiteral("Description=Результаты")), "DBQ=" + file});
         QVERIFY(ConfigDataSource(DataSourceRequest::Add, kAccessDriver, attributes));

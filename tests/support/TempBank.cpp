@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -39,7 +38,7 @@ TempBank::TempBank() {
 
 std::string TempBank::qpath() const {
     std::string qpath;
-    if (!fromNativePath(std::filesystem::path(path().toStdU16String()), qpath))
+    if (!toCp1251Path(path(), qpath))
         throw std::runtime_error("temporary directory name has no Windows-1251 form");
     return qpath + kPathSeparator;
 }
