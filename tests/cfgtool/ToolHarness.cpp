@@ -3,6 +3,7 @@
 #include "base/Win1251.h"
 #include "cfgtool/ToolWindows.h"
 #include "cfgtool/Unit1.h"
+#include "gui/Localization.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +21,9 @@ QString unicode(const std::string& text) {
 ToolHarness::ToolHarness()
     : registry_(std::make_unique<TempRegistry>()), dialogs_(std::make_unique<FakeDialogs>()),
       starter_(std::make_unique<FakeProgramStarter>()) {
+    // The fonts and language the program sets up in main().
+    static const bool localized = setUpFontsAndLanguage(*qApp);
+    Q_UNUSED(localized);
     Config = TConfig{};
     ConfigName = "MashTest";
 }
