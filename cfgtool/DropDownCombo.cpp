@@ -12,6 +12,12 @@ DropDownCombo::DropDownCombo(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
+    // The box keeps its width whatever its entries; a long text scrolls in it and shows whole
+    // in its hint and in the list.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(30);
+    connect(this, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { setToolTip(text); });
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!finishingEdit_)
             emit chosen(index);

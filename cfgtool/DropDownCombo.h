@@ -4,8 +4,9 @@
 #include <QComboBox>
 
 // Typed text stays as typed: it is neither completed from the list nor added to it. The list
-// that drops down is as wide as its longest entry. chosen() reports an entry chosen from the
-// list with the mouse or the keys, not a typed text that happens to equal an entry.
+// that drops down is as wide as its longest entry, the box itself keeps its width. chosen() reports
+// an entry chosen from the list with the mouse or the keys, not a typed text that happens to equal
+// an entry.
 class DropDownCombo : public QComboBox {
     Q_OBJECT
 public:

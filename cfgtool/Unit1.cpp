@@ -26,7 +26,7 @@ namespace {
 
 const QColor kSideBarBackground(0, 128, 0);
 const QColor kSideBarText(0, 255, 0);
-const char* const kCredit = "Настройка программы тестирования машинистов";
+const char* const kCredit = "Разработка: группа автоматизации локомотивного депо";
 
 // The side bar's font: "Arial Cyr" with a character cell 10 pixels high.
 QFont sideBarFont() {
@@ -138,6 +138,9 @@ void TForm1::FillFields() {
     TimeEdit->setValue(Config.AnsTime);
     HotKey1->setHotKey(Config.QTableKey);
     PassEdit->clear();
+    // Names read from their start; paths keep showing their end, the file or directory.
+    for (DropDownCombo* box : {CfgNameCombo, Edit3, Edit4})
+        box->lineEdit()->setCursorPosition(0);
 }
 
 void TForm1::FormDestroy() {

@@ -18,10 +18,14 @@ const char* const kTablesDataSource = "mashcfg";
 const QString kAccessFilter = QStringLiteral("Access database (*.mdb)");
 const QString kSqliteFilter = QStringLiteral("База данных SQLite (*.sqlite *.sqlite3 *.db)");
 
-// The text up to and including its last path separator ("\" counts as one on every system).
+// The text up to and including its last path separator;
+// the current directory for a text without one, as for a file name alone.
 QString directoryPart(const QString& path) {
     const QString normal = QDir::fromNativeSeparators(path);
-    return QDir::toNativeSeparators(normal.left(normal.lastIndexOf(QLatin1Char('/')) + 1));
+    const int separator = normal.lastIndexOf(QLatin1Char('/'));
+    if (separator < 0)
+        return QDir::toNativeSeparators(QDir::currentPath());
+    return QDir::toNativeSeparators(normal.left(separator + 1));
 }
 
 // Access files come first unless the field names an SQLite file, so that the current kind

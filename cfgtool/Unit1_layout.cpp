@@ -45,7 +45,7 @@ QPushButton* browseButton(QWidget* parent, const char* objectName, const QString
 // A path field shows its whole text in a hint when the text does not fit.
 QLineEdit* pathField(QWidget* parent, const char* objectName) {
     auto* field = named(new QLineEdit(parent), objectName);
-    field->setMinimumWidth(260);
+    field->setMinimumWidth(320);
     QObject::connect(field, &QLineEdit::textChanged, field,
                      [field](const QString& text) { field->setToolTip(text); });
     return field;

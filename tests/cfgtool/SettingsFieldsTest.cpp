@@ -403,16 +403,21 @@ private slots:
     void databaseFileDialog_data() {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("firstFilter");
-        QTest::newRow("SQLite file") << "/var/db/mash.sqlite"
-                                     << "База данных SQLite";
-        QTest::newRow("Access file") << "/var/db/mash.mdb"
-                                     << "Access database (*.mdb)";
-        QTest::newRow("no file yet") << "mash"
-                                     << "Access database (*.mdb)";
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("SQLite file")
+            << "/var/db/mash.sqlite"
+            << "База данных SQLite" << QDir::toNativeSeparators("/var/db/");
+        QTest::newRow("Access file")
+            << "/var/db/mash.mdb"
+            << "Access database (*.mdb)" << QDir::toNativeSeparators("/var/db/");
+        QTest::newRow("no directory")
+            << "mash"
+            << "Access database (*.mdb)" << QDir::toNativeSeparators(QDir::currentPath());
     }
     void databaseFileDialog() {
         QFETCH(QString, current);
         QFETCH(QString, firstFilter);
+        QFETCH(QString, directory);
         QTemporaryDir place;
         const QString chosen = place.filePath("депо.sqlite");
         tool->start({"Депо"});
@@ -432,6 +437,7 @@ private slots:
         const FakeDialogs::Shown& shown = tool->dialogs().shown().first();
         QCOMPARE(shown.text, QStringLiteral("Укажите файл с базой данных"));
         QCOMPARE(shown.fileName, current);
+        QCOMPARE(shown.directory, directory);
         QVERIFY(shown.filter.startsWith(firstFilter));
         QVERIFY(shown.filter.contains("Access database (*.mdb)"));
         QVERIFY(shown.filter.contains("*.sqlite"));
