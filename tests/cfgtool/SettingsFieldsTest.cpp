@@ -345,6 +345,7 @@ private slots:
         QTest::newRow("Отмена") << "cancel";
         QTest::newRow("Esc in a field") << "escape";
         QTest::newRow("Esc in the name box") << "escape-name";
+        QTest::newRow("Esc after a new name") << "escape-new-name";
         QTest::newRow("close box") << "close";
     }
     void closingWithoutSaving() {
@@ -359,7 +360,11 @@ private slots:
             QTest::keyClick(edit("Edit1"), Qt::Key_Escape);
         else if (how == "escape-name")
             QTest::keyClick(combo("CfgNameCombo"), Qt::Key_Escape);
-        else
+        else if (how == "escape-new-name") {
+            // Closing is no leaving of the name box: nothing asks to create it.
+            ToolHarness::retype(combo("CfgNameCombo"), "Новая");
+            QTest::keyClick(combo("CfgNameCombo"), Qt::Key_Escape);
+        } else
             tool->window()->close();
 
         QVERIFY(!tool->running());
