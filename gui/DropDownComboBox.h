@@ -8,11 +8,9 @@ class DropDownComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
-    // Emits droppingDown() before the list opens, by mouse or by key.
-    void showPopup() override {
-        emit droppingDown();
-        QComboBox::showPopup();
-    }
+    // Emits droppingDown() before the list opens, by mouse or by key; the list that opens is
+    // as wide as its longest entry, while the box keeps its own width.
+    void showPopup() override;
 
 signals:
     void droppingDown();

@@ -1,0 +1,26 @@
+// The scrambling progress window TCodeProgressForm: the current theme and the whole bank.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class TCodeProgressForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCodeProgressForm(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* Label1 = nullptr;
+    QLabel* CurLabel = nullptr;
+    QProgressBar* CurGauge = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* AllLabel = nullptr;
+    QProgressBar* AllGauge = nullptr;
+};
+
+extern TCodeProgressForm* CodeProgressForm;

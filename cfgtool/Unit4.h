@@ -1,0 +1,23 @@
+// The printout progress window TProgressForm: the output file, the current step and a bar.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class TProgressForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TProgressForm(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* FileLabel = nullptr;
+    QLabel* NumLabel = nullptr;
+    QProgressBar* Gauge = nullptr;
+};
+
+extern TProgressForm* ProgressForm;
