@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs, builds, and starts the station on the demonstration bank and database.
-# Usage: scripts/run.sh [cfg]   (with "cfg", the configuration tool CfgVintor starts instead)
+# Usage: scripts/run.sh [cfg]   (with an argument, the configuration tool starts instead)
 # A second run only redoes what is missing.
 set -eu
 cd "$(dirname "$0")/.."
@@ -43,17 +43,13 @@ if ! grep -qiF "$(registry_line QPath "$bank")" "$VINTOR_REGISTRY" 2>/dev/null |
     fi
 fi
 
-case "${1:-}" in
-"") program=build/run/station/Vintor ;;
-cfg) program=build/run/cfgtool/CfgVintor ;;
-*)
-    echo "Использование: scripts/run.sh [cfg]" >&2
-    exit 2
-    ;;
-esac
-if [ ! -x "$program" ]; then
-    echo "Программа $program не собрана." >&2
-    exit 1
+program=build/run/station/Vintor
+if [ $# -gt 0 ]; then
+    program=build/run/cfgtool/CfgVintor
+    if [ ! -x "$program" ]; then
+        echo "Программы настройки CfgVintor пока нет ($program не найдена)." >&2
+        exit 1
+    fi
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
