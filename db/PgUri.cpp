@@ -100,10 +100,10 @@ struct Parts {
 };
 
 // host[:port][,host[:port]...], an IPv6 address in brackets.
-void parseHosts(const QByteArray& spec, Parts& parts) {
-    if (spec.isEmpty())
+void parseHosts(const QByteArray& hostList, Parts& parts) {
+    if (hostList.isEmpty())
         return;
-    for (const QByteArray& entry : spec.split(',')) {
+    for (const QByteArray& entry : hostList.split(',')) {
         QByteArray host;
         QByteArray rest;
         if (entry.startsWith('[')) {

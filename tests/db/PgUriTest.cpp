@@ -47,6 +47,8 @@ TEST(PgUriTest, PartsBecomeDriverSettings) {
         {"postgresql://%D1%8D%D0%BA%D0%B7%D0%B0%D0%BC%D0%B5%D0%BD@%2Fvar%2Frun%2Fpostgresql/"
          "%D0%94%D0%B5%D0%BF%D0%BE%20%E2%84%965",
          "/var/run/postgresql", -1, "экзамен", "Депо №5", timeout},
+        {"postgresql://экзамен@сервер-депо/Депо №5", "сервер-депо", -1, "экзамен", "Депо №5",
+         timeout},
         {"postgresql://[::1]:5432/depot", "::1", 5432, "", "depot", timeout},
         {"postgresql://[2001:db8::7]/depot", "2001:db8::7", -1, "", "depot", timeout},
         {"postgresql://a:5432,b:5433/depot?target_session_attrs=read-write", "a,b", -1, "", "depot",
