@@ -2,9 +2,11 @@
 
 #include "base/Win1251.h"
 #include "db/Database.h"
+#include "db/PgUri.h"
 #include "platform/DataSources.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <atomic>
 #include <optional>
@@ -49,37 +51,76 @@ QString sqliteUri(const QString& path) {
            QStringLiteral("?mode=rw");
 }
 
-void openDatabase(const QString& connectionName, const QString& dataSource, bool& sqlite) {
+QSqlDatabase addSqlite(const QString& connectionName, const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    // The layer waits for a locked file itself (Database.cpp), so SQLite's own wait is off.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
+    db.setDatabaseName(sqliteUri(file));
+    return db;
+}
+
+// The password never comes from here: libpq reads it from its password file or PGPASSWORD.
+QSqlDatabase addPostgres(const QString& connectionName, const QString& uri) {
+    const PgSettings settings = parsePgUri(uri);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("Нет драйвера PostgreSQL для Qt (QPSQL): установите пакет "
+                                     "libqt6sql6-psql"));
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setUserName(settings.user);
+    db.setDatabaseName(settings.database);
+    db.setConnectOptions(settings.connectOptions);
+    return db;
+}
+
+QSqlDatabase addAccess(const QString& connectionName, const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    db.setDatabaseName(accessConnectionString(file));
+    return db;
+}
+
+DbEngine openDatabase(const QString& connectionName, const QString& dataSource) {
     const std::optional<QString> file = databaseFile(dataSource);
     if (!file)
         throw DbError(QStringLiteral("Источник данных \"%1\" не найден").arg(dataSource));
     if (file->isEmpty())
         throw DbError(QStringLiteral("Для источника данных \"%1\" не указан файл базы данных")
                           .arg(dataSource));
-    sqlite = !isAccessFile(*file);
+    DbEngine engine = DbEngine::Sqlite;
     QSqlDatabase db;
-    if (sqlite) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        db.setDatabaseName(sqliteUri(*file));
+    if (isPgUri(*file)) {
+        engine = DbEngine::Postgres;
+        db = addPostgres(connectionName, *file);
+    } else if (isAccessFile(*file)) {
+        engine = DbEngine::Access;
+        db = addAccess(connectionName, *file);
     } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
-        db.setDatabaseName(accessConnectionString(*file));
+        db = addSqlite(connectionName, *file);
     }
     if (!db.open())
         throw DbError(errorText(db.lastError()));
+    return engine;
 }
 
 } // namespace
 
 QString errorText(const QSqlError& error) {
-    const QString own = error.databaseText().trimmed();
+    QString own = error.databaseText();
+    // PostgreSQL points into the statement ("LINE 1: ..." and a line with a caret under the
+    // place); Qt's driver appends the error code in brackets. Neither helps the reader.
+    static const QRegularExpression statementExcerpt(
+        QStringLiteral("\\nLINE \\d+: [^\\n]*\\n[ ]*\\^[ ]*(?=\\n|$)"));
+    static const QRegularExpression errorCode(QStringLiteral("\\([0-9A-Z]{5}\\)\\s*$"));
+    own.remove(statementExcerpt);
+    own.remove(errorCode);
+    own = own.trimmed();
     return own.isEmpty() ? error.text().trimmed() : own;
 }
 
 DbConnection::DbConnection(const QString& dataSource) : connectionName(uniqueConnectionName()) {
     try {
-        openDatabase(connectionName, dataSource, sqlite);
+        engine_ = openDatabase(connectionName, dataSource);
     } catch (...) {
         QSqlDatabase::removeDatabase(connectionName);
         throw;
@@ -105,12 +146,12 @@ QString DbConnection::quoted(const QString& name, QSqlDriver::IdentifierType typ
             c == QLatin1Char('[') || c == QLatin1Char(']'))
             safe = false;
     // The drivers take a dot for a separator of schema and table. Access names hold no dots;
-    // SQLite gets the standard quoting, in which a dot is part of the name.
-    if (!sqlite && name.contains(QLatin1Char('.')))
+    // SQLite and PostgreSQL get the standard quoting, in which a dot is part of the name.
+    if (engine_ == DbEngine::Access && name.contains(QLatin1Char('.')))
         safe = false;
     if (!safe)
         throw DbError(QStringLiteral("Недопустимое имя таблицы или поля: %1").arg(name));
-    if (!sqlite)
+    if (engine_ == DbEngine::Access)
         return database().driver()->escapeIdentifier(name, type);
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));

@@ -59,8 +59,8 @@ QString openError(DbTable& table) {
 } // namespace
 
 TEST_F(DatabaseTest, UserTablesLeaveOutSystemTablesAndViews) {
-    EXPECT_EQ(UserTables("testdb"), (QStringList{kDrivers, kResults, "y"}));
-    EXPECT_EQ(UserTables("TESTDB"), (QStringList{kDrivers, kResults, "y"}))
+    EXPECT_EQ(UserTables("testdb"), (QStringList{"y", kDrivers, kResults}));
+    EXPECT_EQ(UserTables("TESTDB"), (QStringList{"y", kDrivers, kResults}))
         << "data source names compare without case";
 }
 

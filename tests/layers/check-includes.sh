@@ -16,7 +16,7 @@ allowed() {
     station) echo "base platform core db gui station" ;;
     cfgtool) echo "base platform core db gui cfgtool" ;;
     tools) echo "base platform core db tools" ;;
-    bench) echo "base platform core db gui station bench" ;;
+    bench) echo "base platform core db gui station bench support" ;;
     tests/cfgtool) echo "base platform core db gui cfgtool support" ;;
     tests/*) echo "base platform core db gui station tools support" ;;
     esac
