@@ -179,9 +179,9 @@ TEST(RegistryStore, SubkeysAreListedSortedWithoutRegardToCase) {
     }
     Key parent;
     ASSERT_TRUE(parent.open("Software\\Конфигурации", false));
-    // Upper case by code: Latin first, then Ё (U+0401) before А (U+0410).
+    // Case-folded (lower case) by code: Latin first, then а (U+0430) to я, then ё (U+0451).
     EXPECT_EQ(parent.subkeys(),
-              (std::vector<std::string>{"a1", "B2", "c3", "Ёж", "Аист", "бочка"}));
+              (std::vector<std::string>{"a1", "B2", "c3", "Аист", "бочка", "Ёж"}));
 }
 
 TEST(RegistryStore, OpensCreatesAndDeletesKeys) {

@@ -1,4 +1,6 @@
 // vintor-bank commands on the question bank: themes, list, show, ticket, scramble, judge.
+#include "base/SystemError.h"
+#include "base/Utf8.h"
 #include "base/Win1251.h"
 #include "core/Bank.h"
 #include "core/ConfigUnit.h"
@@ -31,7 +33,22 @@ std::string toCp1251(const std::string& utf8, const char* what) {
 
 void loadConfig(const CliOptions& options) {
     ConfigName = toCp1251(options.config, "Имя конфигурации");
-    LoadConfig(Config);
+    const std::string failure = loadConfigChecked(Config);
+    if (!failure.empty())
+        throw std::runtime_error("Не удаётся прочитать конфигурацию \"" + options.config +
+                                 "\": " + failure);
+}
+
+// A name or path for one line of output: tabs and line ends in it cannot break the line.
+std::string printable(const std::string& cp1251) {
+    return utf8::escapeControls(win1251::toUtf8(cp1251));
+}
+
+// Tells on standard error what the scans left out of the bank.
+void reportSkipped(const SkippedEntries& skipped) {
+    for (const SkippedEntry& entry : skipped)
+        std::cerr << "Пропущено: \"" << utf8::escapeControls(entry.name) << "\": " << entry.reason
+                  << '\n';
 }
 
 // The question directory, absolute and ending with the separator, so that the files of a
@@ -47,8 +64,13 @@ std::string questionDirectory(const CliOptions& options) {
     if (qpath.empty())
         throw std::runtime_error("Каталог вопросов не задан: укажите --qpath или QPath "
                                  "конфигурации");
+    std::error_code ec;
+    const std::filesystem::path native = std::filesystem::absolute(toNativePath(qpath), ec);
+    if (ec)
+        throw std::runtime_error(describeFileError("Не удаётся найти полный путь каталога вопросов",
+                                                   toNativePath(qpath), ec.value()));
     std::string absolute;
-    fromNativePath(std::filesystem::absolute(toNativePath(qpath)).lexically_normal(), absolute);
+    fromNativePath(native.lexically_normal(), absolute);
     if (absolute.back() != kPathSeparator)
         absolute += kPathSeparator;
     return absolute;
@@ -84,12 +106,19 @@ int themesCommand(const CliOptions& options) {
     if (!options.arguments.empty())
         throw UsageError{};
     const std::string qpath = questionDirectory(options);
-    const ThemeList themes = ScanThemes(qpath);
+    SkippedEntries skipped;
+    const ThemeList themes = ScanThemes(qpath, &skipped);
     bool failed = false;
-    const std::string shares = questionsPerTicket(qpath, themes, failed);
+    const CountScanResult counts = ScanCounts(qpath, themes);
+    if (!counts.Error.empty()) {
+        std::cerr << "Ошибка: " << counts.Error << '\n';
+        failed = true;
+    }
+    skipped.insert(skipped.end(), counts.skipped.begin(), counts.skipped.end());
+    reportSkipped(skipped);
     for (size_t p = 0; p < themes.size(); ++p)
-        std::cout << win1251::toUtf8(themes[p].Name) << '\t' << themes[p].Questions.size() << '\t'
-                  << int(static_cast<unsigned char>(shares[p])) << '\n';
+        std::cout << printable(themes[p].Name) << '\t' << themes[p].Questions.size() << '\t'
+                  << int(static_cast<unsigned char>(counts.QuestionsPerTicket[p])) << '\n';
     return failed ? kExitFailure : kExitOk;
 }
 
@@ -99,7 +128,7 @@ int listCommand(const CliOptions& options) {
     const std::string qpath = questionDirectory(options);
     const ThemeList themes = ScanThemes(qpath);
     for (const std::string& entry : findTheme(themes, options.arguments[0]).Questions)
-        std::cout << win1251::toUtf8(entry) << '\n';
+        std::cout << printable(entry) << '\n';
     return kExitOk;
 }
 
@@ -187,7 +216,7 @@ int ticketCommand(const CliOptions& options) {
     for (const std::string& entry : ComposeTicket(themes, shares, starts, n)) {
         const std::string real = UnpadQuestPath(entry);
         const bool below = real.compare(0, qpath.size(), qpath) == 0;
-        std::cout << win1251::toUtf8(below ? real.substr(qpath.size()) : real) << '\n';
+        std::cout << printable(below ? real.substr(qpath.size()) : real) << '\n';
     }
     return failed ? kExitFailure : kExitOk;
 }
