@@ -54,10 +54,19 @@ fs::path storePath() {
     else
         throw StoreUnavailable{"Не задан каталог хранилища реестра (нет переменной HOME)"};
     try {
-        return resolveLinks(file);
+        file = resolveLinks(file);
     } catch (const FileError& e) {
         throw StoreUnavailable{e.what()};
     }
+    // Anything but a regular file is refused before its lock is made beside it.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        const char* what = "Не удаётся прочитать хранилище реестра";
+        if (S_ISDIR(info.st_mode))
+            unavailable(file, what, EISDIR);
+        throw StoreUnavailable{describeFileProblem(what, file, "это не обычный файл")};
+    }
+    return file;
 }
 
 // Creates the missing directories of path, each readable by its owner only.
