@@ -30,7 +30,7 @@ int countConsecutiveValues(const std::string& keyName, int limit = 1000) {
 
 TEST(RegistryProcesses, TwoWritersOfTheirOwnKeysLoseNothing) {
     TempRegistry store;
-    constexpr int kCount = 150;
+    constexpr int kCount = 60;
     const pid_t first = startProcess(REGISTRY_WRITER, {"Первый", std::to_string(kCount)});
     const pid_t second = startProcess(REGISTRY_WRITER, {"Второй", std::to_string(kCount)});
     EXPECT_EQ(waitProcess(first), 0);

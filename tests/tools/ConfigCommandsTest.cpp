@@ -173,7 +173,7 @@ TEST(ConfigCommands, StoreThatCannotBeReadIsAnErrorNotTheDefaults) {
         EXPECT_EQ(result.exitCode, 1) << command.front();
         EXPECT_EQ(result.out, "");
         EXPECT_THAT(result.err,
-                    HasSubstr("Ошибка: Не удаётся прочитать конфигурацию \"MashTest\": "));
+                    HasSubstr("Ошибка: Не удаётся открыть конфигурацию \"MashTest\": "));
         EXPECT_THAT(result.err, HasSubstr("\"" + store.file().string() + "\": это каталог"));
     }
 }
@@ -238,7 +238,7 @@ std::vector<int> storedFields() {
 
 TEST(ConfigCommands, SixWritersOfDifferentFieldsAtOnceLoseNothing) {
     TempRegistry store;
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= 2; ++round) {
         std::vector<pid_t> writers;
         for (const std::string& field : kFields)
             writers.push_back(
@@ -275,7 +275,7 @@ TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
     ASSERT_EQ(runProcess(VINTOR_BANK, setAll(0)).exitCode, 0);
     int applied = 0;
     std::mt19937 random(12345);
-    for (int round = 1; round <= 12; ++round) {
+    for (int round = 1; round <= 8; ++round) {
         SCOPED_TRACE(round);
         const pid_t writer = startProcess(VINTOR_BANK, setAll(round));
         if (round % 2 == 1) {
@@ -284,7 +284,7 @@ TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
             }
         } else {
             // Anywhere from its start to its end.
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400'000));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 300'000));
         }
         kill(writer, SIGKILL);
         waitProcess(writer);

@@ -35,7 +35,7 @@ void loadConfig(const CliOptions& options) {
     ConfigName = toCp1251(options.config, "Имя конфигурации");
     const std::string failure = loadConfigChecked(Config);
     if (!failure.empty())
-        throw std::runtime_error("Не удаётся прочитать конфигурацию \"" + options.config +
+        throw std::runtime_error("Не удаётся открыть конфигурацию \"" + options.config +
                                  "\": " + failure);
 }
 

@@ -144,7 +144,7 @@ std::string showField(const ConfigField& field, const TConfig& c) {
 void loadOrFail() {
     const std::string failure = loadConfigChecked(Config);
     if (!failure.empty())
-        throw std::runtime_error("Не удаётся прочитать конфигурацию \"" +
+        throw std::runtime_error("Не удаётся открыть конфигурацию \"" +
                                  win1251::toUtf8(ConfigName) + "\": " + failure);
 }
 

@@ -10,10 +10,10 @@ namespace {
 struct termios savedTerminal;
 
 // A signal while echo is off: the terminal gets its echo back before the program ends.
-extern "C" void restoreAndRaise(int signal) {
+extern "C" void restoreAndRaise(int number) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    std::signal(number, SIG_DFL);
+    std::raise(number);
 }
 
 bool readLine(std::string& line) {
@@ -35,14 +35,14 @@ bool readSecretLine(const std::string& prompt, std::string& line) {
     std::cerr << prompt << std::flush;
     struct termios quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-    for (const int signal : signals)
-        std::signal(signal, restoreAndRaise);
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    for (const int number : signals)
+        std::signal(number, restoreAndRaise);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     const bool read = readLine(line);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-    for (const int signal : signals)
-        std::signal(signal, SIG_DFL);
+    for (const int number : signals)
+        std::signal(number, SIG_DFL);
     std::cerr << '\n';
     return read;
 }
