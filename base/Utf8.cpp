@@ -72,8 +72,6 @@ std::string escapeControls(std::string_view text) {
             out += "\\n";
         } else if (*cp == '\r') {
             out += "\\r";
-        } else if (*cp == '\\') {
-            out += "\\\\";
         } else if (*cp < 0x20 || (*cp >= 0x7F && *cp <= 0x9F)) {
             out += "\\u00";
             out += kDigits[*cp >> 4];

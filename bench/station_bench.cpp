@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
 
     // From here on, what the station does when it starts.
     const double setupDone = secondsSinceProcessStart();
-    CreateStationWindows({"StationBench"});
+    createStationWindows({"StationBench"});
     MainForm->show();
     bool exposed = false;
     QEventLoop waitShown;
@@ -134,13 +134,13 @@ int main(int argc, char* argv[]) {
             trainingIdle = idleCpuPercent();
         TrenForm->done(QDialog::Rejected);
     });
-    MainForm->DirMenu->actions().at(2)->trigger();
+    MainForm->findChild<QMenu*>("DirMenu")->actions().at(2)->trigger();
     if (trainingIdle < 0) {
         std::fprintf(stderr, "the test window did not open\n");
         return 1;
     }
     met &= report("idle, test window", trainingIdle, "% of a core", 1.0);
 
-    DestroyStationWindows();
+    destroyStationWindows();
     return met ? 0 : 1;
 }

@@ -40,3 +40,13 @@ CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes);
 // A message (UTF-8, lines separated by "\n") that lists the skipped entries with their
 // reasons, at most limit of them; empty when there are none.
 std::string describeSkipped(const SkippedEntries& skipped, size_t limit = 20);
+
+// The question directory as an absolute, normalised path ending with the separator: the form
+// in which UnpadQuestPath gives the files below it. The directory as given when it has no
+// Windows-1251 form or cannot be made absolute (the current directory is gone).
+std::string absoluteQPath(const std::string& qpath);
+// A listed question as the results table records it: its file on disk (UnpadQuestPath) below
+// the question directory, that is the theme directory, "\" and the file name, with "\" as the
+// separator on every platform. A file outside the directory loses as many leading characters
+// as qpath has.
+std::string questionBelowQPath(const std::string& qpath, const std::string& entry);

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 kind=${1:-run}
 
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-libsodium-dev libgtest-dev libgmock-dev xvfb xauth sqlite3 fonts-dejavu-core"
+libsodium-dev help2man dpkg-dev libgtest-dev libgmock-dev xvfb xauth sqlite3 fonts-dejavu-core fonts-liberation2"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -71,6 +71,64 @@ std::optional<QList<QRgb>> readPalette(QByteArrayView format, qsizetype headerSi
     return table;
 }
 
+// The picture stream's frame size, rate and palette: uncompressed 8-bit frames only.
+struct VideoFormat {
+    qint32 width = 0;
+    qint32 height = 0;
+    double framesPerSecond = 0;
+    QList<QRgb> palette;
+};
+
+std::optional<VideoFormat> readVideoFormat(const Chunks& stream) {
+    const auto streamHeader = find(stream, "strh");
+    const auto format = find(stream, "strf");
+    if (!streamHeader || !format || streamHeader->size() < kStreamHeaderSize ||
+        streamHeader->first(4) != "vids" || format->size() < kBitmapHeaderSize)
+        return std::nullopt;
+    const quint32 scale = u32(*streamHeader, 20);
+    const quint32 rate = u32(*streamHeader, 24);
+    if (scale == 0 || rate == 0)
+        return std::nullopt;
+
+    const quint32 headerSize = u32(*format, 0);
+    VideoFormat video;
+    video.width = i32(*format, 4);
+    video.height = i32(*format, 8);
+    const quint16 bitsPerPixel = u16(*format, 14);
+    const quint32 compression = u32(*format, 16);
+    if (headerSize < kBitmapHeaderSize || headerSize > quint64(format->size()) ||
+        bitsPerPixel != 8 || compression != 0 || video.width <= 0 || video.height <= 0 ||
+        video.width > kMaxSide || video.height > kMaxSide)
+        return std::nullopt;
+    const auto palette = readPalette(*format, headerSize);
+    if (!palette)
+        return std::nullopt;
+    video.palette = *palette;
+    video.framesPerSecond = double(rate) / scale;
+    return video;
+}
+
+// The frames, chunks "00db" of the movie list, as RGB images; nothing when one is short.
+std::optional<QList<QImage>> readFrames(const Chunks& movie, const VideoFormat& video) {
+    const qsizetype stride = (qsizetype(video.width) + 3) / 4 * 4;
+    QList<QImage> frames;
+    for (const Chunk& chunk : movie) {
+        if (chunk.id != "00db")
+            continue;
+        if (chunk.body.size() < stride * video.height)
+            return std::nullopt;
+        QImage frame(video.width, video.height, QImage::Format_Indexed8);
+        if (frame.isNull())
+            return std::nullopt;
+        frame.setColorTable(video.palette);
+        for (int y = 0; y < video.height; ++y) // rows are stored bottom-up
+            std::memcpy(frame.scanLine(y), chunk.body.data() + (video.height - 1 - y) * stride,
+                        video.width);
+        frames.append(frame.convertToFormat(QImage::Format_RGB32));
+    }
+    return frames;
+}
+
 } // namespace
 
 std::optional<AviClip> readAviClip(const QByteArray& avi) {
@@ -88,50 +146,16 @@ std::optional<AviClip> readAviClip(const QByteArray& avi) {
     if (!headers || !movie)
         return std::nullopt;
 
-    // The first stream is the picture; its frames are the chunks "00db".
+    // The first stream is the picture.
     const auto stream = listContents(*headers, "strl");
-    if (!stream)
+    const auto video = stream ? readVideoFormat(*stream) : std::nullopt;
+    if (!video)
         return std::nullopt;
-    const auto streamHeader = find(*stream, "strh");
-    const auto format = find(*stream, "strf");
-    if (!streamHeader || !format || streamHeader->size() < kStreamHeaderSize ||
-        streamHeader->first(4) != "vids" || format->size() < kBitmapHeaderSize)
+    auto frames = readFrames(*movie, *video);
+    if (!frames || frames->isEmpty())
         return std::nullopt;
-    const quint32 scale = u32(*streamHeader, 20);
-    const quint32 rate = u32(*streamHeader, 24);
-    if (scale == 0 || rate == 0)
-        return std::nullopt;
-
-    const quint32 headerSize = u32(*format, 0);
-    const qint32 width = i32(*format, 4);
-    const qint32 height = i32(*format, 8);
-    const quint16 bitsPerPixel = u16(*format, 14);
-    const quint32 compression = u32(*format, 16);
-    if (headerSize < kBitmapHeaderSize || headerSize > quint64(format->size()) ||
-        bitsPerPixel != 8 || compression != 0 || width <= 0 || height <= 0 || width > kMaxSide ||
-        height > kMaxSide)
-        return std::nullopt;
-    const auto palette = readPalette(*format, headerSize);
-    if (!palette)
-        return std::nullopt;
-
-    const qsizetype stride = (qsizetype(width) + 3) / 4 * 4;
     AviClip clip;
-    clip.framesPerSecond = double(rate) / scale;
-    for (const Chunk& chunk : *movie) {
-        if (chunk.id != "00db")
-            continue;
-        if (chunk.body.size() < stride * height)
-            return std::nullopt;
-        QImage frame(width, height, QImage::Format_Indexed8);
-        if (frame.isNull())
-            return std::nullopt;
-        frame.setColorTable(*palette);
-        for (int y = 0; y < height; ++y) // rows are stored bottom-up
-            std::memcpy(frame.scanLine(y), chunk.body.data() + (height - 1 - y) * stride, width);
-        clip.frames.append(frame.convertToFormat(QImage::Format_RGB32));
-    }
-    if (clip.frames.isEmpty())
-        return std::nullopt;
+    clip.frames = std::move(*frames);
+    clip.framesPerSecond = video->framesPerSecond;
     return clip;
 }

@@ -7,7 +7,7 @@
 #include "station/Unit4.h"
 #include "station/Unit5.h"
 
-void CreateStationWindows(const QStringList& arguments) {
+void createStationWindows(const QStringList& arguments) {
     Dialogs::setTitle(QString::fromUtf8(kApplicationTitle));
     MainForm = new TMainForm(arguments);
     TrenForm = new TTrenForm;
@@ -25,7 +25,7 @@ template <typename Window> void destroy(Window*& window) {
 
 } // namespace
 
-void DestroyStationWindows() {
+void destroyStationWindows() {
     destroy(BootForm);
     destroy(PasswordDlg);
     destroy(Form3);

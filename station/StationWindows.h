@@ -6,6 +6,6 @@
 // Sets the application's title, then creates the main window, the test window, the ticket dialog,
 // the password dialog and the shutdown dialog, in this order, and sets their globals. arguments:
 // the command line without the program name.
-void CreateStationWindows(const QStringList& arguments);
+void createStationWindows(const QStringList& arguments);
 // Destroys them in the reverse order, the main window last, and clears the globals.
-void DestroyStationWindows();
+void destroyStationWindows();

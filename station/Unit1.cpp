@@ -1,16 +1,17 @@
+// The test window: building it, running a set-up run, showing a question, hover and events.
 #include "station/Unit1.h"
 
 #include "core/ConfigUnit.h"
+#include "gui/ClickLabel.h"
 #include "gui/Dialogs.h"
+#include "gui/HoverWatcher.h"
 #include "gui/TextConvert.h"
-#include "platform/NativePath.h"
 #include "station/AviAnimation.h"
 #include "station/StationClock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QEnterEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,10 +35,6 @@ QString uiText(const std::string& cp1251) {
     QString text = fromCp1251(cp1251);
     text.replace(QChar('\r'), QChar('\n'));
     return text;
-}
-
-QString uiPath(const std::string& cp1251Path) {
-    return QString::fromStdU16String(toNativePath(cp1251Path).u16string());
 }
 
 } // namespace trenform
@@ -82,33 +79,69 @@ TTrenForm::TTrenForm(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
-TTrenForm::~TTrenForm() = default; // FormDestroy: the questions and the list go with the window
+TTrenForm::~TTrenForm() {
+    // No hover updates while the window is taken apart; the questions and the list go with it.
+    delete hover_;
+    hover_ = nullptr;
+}
 
-void TTrenForm::SetCloseBox(bool present) {
+void TTrenForm::setUpTraining(const Theme& theme) {
+    Questions = theme.Questions;
+    IsTicket = false;
+    TabNo = -1;
+    setWindowTitle(QStringLiteral("Тренинг по теме \"%1\"").arg(fromCp1251(theme.Name)));
+    setCloseBox(true);
+}
+
+void TTrenForm::setUpTicket(const QuestionList& ticket, int ticketNo, int tabNo,
+                            const std::string& examineeName, const std::string& examineeEntry) {
+    Questions = ticket;
+    IsTicket = true;
+    QString caption = QStringLiteral("Контроль по билету № %1").arg(ticketNo);
+    if (tabNo >= 0)
+        caption += QStringLiteral(", машинист ") + fromCp1251(examineeEntry);
+    setWindowTitle(caption);
+    TicketNo = ticketNo;
+    TabNo = tabNo;
+    ExamineeName = examineeName;
+    setCloseBox(false);
+}
+
+void TTrenForm::setCloseBox(bool present) {
     setWindowFlag(Qt::WindowCloseButtonHint, present);
 }
 
-QLabel* TTrenForm::MakeLabel(QWidget* parent, const char* name, const QString& text) {
+QLabel* TTrenForm::makeLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-bool TTrenForm::IsEnterKey(const QKeyEvent* event) {
+// A "Закрыть" button that never takes the focus, so that the window's keys keep acting.
+QPushButton* TTrenForm::makeCloseButton(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* button = new QPushButton(QStringLiteral("Закрыть"), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(geometry);
+    return button;
+}
+
+bool TTrenForm::isEnterKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-QRect TTrenForm::Scaled(int x, int y, int width, int height) const {
-    return QRect(qRound(x * Scale), qRound(y * Scale), qRound(width * Scale),
-                 qRound(height * Scale));
+QRect TTrenForm::scaled(int x, int y, int width, int height) const {
+    return QRect(qRound(x * scale_), qRound(y * scale_), qRound(width * scale_),
+                 qRound(height * scale_));
 }
 
-QFont TTrenForm::PixelFont(int pixels, bool bold, const QString& family) const {
+QFont TTrenForm::pixelFont(int pixels, bool bold, const QString& family) const {
     QFont font = this->font();
     if (!family.isEmpty())
         font.setFamily(family);
-    font.setPixelSize(qMax(1, qRound(pixels * Scale)));
+    font.setPixelSize(qMax(1, qRound(pixels * scale_)));
     font.setBold(bold);
     return font;
 }
@@ -118,19 +151,36 @@ QFont TTrenForm::PixelFont(int pixels, bool bold, const QString& family) const {
 void TTrenForm::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The frame is not known before the window is first shown: leave room for a title bar.
-        const QRect area = screen->availableGeometry();
-        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        const double rw = double(area.width()) / kDesignWidth;
-        const double rh = double(area.height() - titleBar) / kDesignHeight;
-        Scale = rw > rh ? rh : rw;
-        if (Scale <= 0)
-            Scale = 1.0;
-    }
-    setFixedSize(Scaled(0, 0, kDesignWidth, kDesignHeight).size());
+    scaleToScreen();
+    setFixedSize(scaled(0, 0, kDesignWidth, kDesignHeight).size());
     move(0, 0);
+    createPages();
 
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TTrenForm::Timer1Timer);
+
+    // The variant under the cursor is bold: every move inside the window may change it.
+    hover_ = new HoverWatcher([this](const QPoint& pos) { HoverVariants(pos); }, this);
+    hover_->watch(this);
+}
+
+void TTrenForm::scaleToScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is not known before the window is first shown: leave room for a title bar.
+    const QRect area = screen->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const double rw = double(area.width()) / kDesignWidth;
+    const double rh = double(area.height() - titleBar) / kDesignHeight;
+    scale_ = rw > rh ? rh : rw;
+    if (scale_ <= 0)
+        scale_ = 1.0;
+}
+
+void TTrenForm::createPages() {
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName("Notebook1");
     Notebook1->setGeometry(rect());
@@ -140,150 +190,181 @@ void TTrenForm::FormCreate() {
     page1->setObjectName("Page1");
     Notebook1->addWidget(page0);
     Notebook1->addWidget(page1);
-    CreateQuestionPage(page0);
-    CreateQuestionTable(page0);
-    CreateResultPage(page1);
+    createNavigation(page0);
+    createQuestionArea(page0);
+    createVariantsPanel(page0);
+    createAnswerLine(page0);
+    createCorrectAnswerLine(page0);
+    createCloseAndClock(page0);
+    createQuestionTable(page0);
+    createResultPage(page1);
     connect(Notebook1, &QStackedWidget::currentChanged, this, &TTrenForm::Notebook1PageChanged);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TTrenForm::Timer1Timer);
 }
 
-void TTrenForm::CreateQuestionPage(QWidget* page) {
+// The number button that opens the question table, and the three navigation buttons.
+void TTrenForm::createNavigation(QWidget* page) {
     QNLabel = makeFlatButton(page, "QNLabel", QStringLiteral("Выбор вопроса из таблицы"));
-    QNLabel->setGeometry(Scaled(8, 8, 120, 40));
-    QNLabel->setFont(PixelFont(24, true));
+    QNLabel->setGeometry(scaled(8, 8, 120, 40));
+    QNLabel->setFont(pixelFont(24, true));
     setTextColor(QNLabel, Qt::red);
     connect(QNLabel, &QToolButton::clicked, this, &TTrenForm::QNLabelClick);
 
     PrevBtn = makeFlatButton(page, "PrevBtn", QStringLiteral("Предыдущий вопрос"));
     PrevBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    PrevBtn->setGeometry(Scaled(136, 12, 32, 32));
+    PrevBtn->setGeometry(scaled(136, 12, 32, 32));
     NextBtn = makeFlatButton(page, "NextBtn", QStringLiteral("Следующий вопрос"));
     NextBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    NextBtn->setGeometry(Scaled(172, 12, 32, 32));
+    NextBtn->setGeometry(scaled(172, 12, 32, 32));
     NextQBtn = makeFlatButton(page, "NextQBtn", QStringLiteral("Следующий неотвеченный вопрос"));
     NextQBtn->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    NextQBtn->setGeometry(Scaled(208, 12, 32, 32));
+    NextQBtn->setGeometry(scaled(208, 12, 32, 32));
     for (QToolButton* button : {PrevBtn, NextBtn, NextQBtn}) {
         button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(Scaled(0, 0, 24, 24).size());
+        button->setIconSize(scaled(0, 0, 24, 24).size());
     }
     connect(PrevBtn, &QToolButton::clicked, this, &TTrenForm::PrevBtnClick);
     connect(NextBtn, &QToolButton::clicked, this, &TTrenForm::NextBtnClick);
     connect(NextQBtn, &QToolButton::clicked, this, &TTrenForm::NextQBtnClick);
+}
 
-    Label2 = MakeLabel(page, "Label2", QStringLiteral("Был дан ответ: "));
-    Label2->setFont(PixelFont(16, true));
-    Label2->setGeometry(Scaled(256, 16, 150, 24));
-    WasLabel = MakeLabel(page, "WasLabel");
-    WasLabel->setFont(PixelFont(16, true));
-    WasLabel->setGeometry(Scaled(406, 16, 150, 24));
+// The verdict the question has, its text between two lines, and its picture.
+void TTrenForm::createQuestionArea(QWidget* page) {
+    Label2 = makeLabel(page, "Label2", QStringLiteral("Был дан ответ: "));
+    Label2->setFont(pixelFont(16, true));
+    Label2->setGeometry(scaled(256, 16, 150, 24));
+    WasLabel = makeLabel(page, "WasLabel");
+    WasLabel->setFont(pixelFont(16, true));
+    WasLabel->setGeometry(scaled(406, 16, 150, 24));
 
     Bevel1 = makeBevel(page, "Bevel1");
-    Bevel1->setGeometry(Scaled(8, 58, 776, 2));
-    QuestionText = MakeLabel(page, "QLabel");
+    Bevel1->setGeometry(scaled(8, 58, 776, 2));
+    QuestionText = makeLabel(page, "QLabel");
     QuestionText->setWordWrap(true);
     QuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QuestionText->setFont(PixelFont(13, false));
+    QuestionText->setFont(pixelFont(13, false));
     setTextColor(QuestionText, QColor(0, 0, 128));
-    QuestionText->setGeometry(Scaled(16, 66, 760, 110));
+    QuestionText->setGeometry(scaled(16, 66, 760, 110));
     Bevel2 = makeBevel(page, "Bevel2");
-    Bevel2->setGeometry(Scaled(8, 180, 776, 2));
+    Bevel2->setGeometry(scaled(8, 180, 776, 2));
 
-    Image1 = MakeLabel(page, "Image1");
+    Image1 = makeLabel(page, "Image1");
     Image1->setAlignment(Qt::AlignCenter);
     Image1->hide();
+}
 
-    Label1 = MakeLabel(page, "Label1", QStringLiteral("Варианты ответа:"));
-    Label1->setFont(PixelFont(16, true));
-    Label1->setGeometry(Scaled(8, 190, 300, 24));
+// The heading and the panel that holds the variants of the question shown, top to bottom.
+void TTrenForm::createVariantsPanel(QWidget* page) {
+    Label1 = makeLabel(page, "Label1", QStringLiteral("Варианты ответа:"));
+    Label1->setFont(pixelFont(16, true));
+    Label1->setGeometry(scaled(8, 190, 300, 24));
 
     Panel1 = new QFrame(page);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setGeometry(Scaled(8, 218, 776, 236));
-    Panel1->setFont(PixelFont(14, false));
+    Panel1->setGeometry(scaled(8, 218, 776, 236));
+    Panel1->setFont(pixelFont(14, false));
     auto* variants = new QVBoxLayout(Panel1);
     variants->setSizeConstraint(QLayout::SetNoConstraint);
     variants->setContentsMargins(4, 4, 4, 4);
     variants->setSpacing(0);
     variants->addStretch(1);
+}
 
+// The confirm button, the answer field and the message line.
+void TTrenForm::createAnswerLine(QWidget* page) {
     SpeedButton1 = makeFlatButton(
         page, "SpeedButton1",
         QStringLiteral("Подтверждение введенного ответа (аналогично нажатию Enter)"));
     SpeedButton1->setText(QStringLiteral("Введите ответ и нажмите Enter:"));
-    SpeedButton1->setFont(PixelFont(13, false));
-    SpeedButton1->setGeometry(Scaled(8, 462, 240, 30));
+    SpeedButton1->setFont(pixelFont(13, false));
+    SpeedButton1->setGeometry(scaled(8, 462, 240, 30));
     connect(SpeedButton1, &QToolButton::clicked, this, &TTrenForm::SpeedButton1Click);
 
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName("Edit1");
-    Edit1->setFont(PixelFont(13, true));
-    Edit1->setGeometry(Scaled(252, 462, 150, 30));
+    Edit1->setFont(pixelFont(13, true));
+    Edit1->setGeometry(scaled(252, 462, 150, 30));
     // Only typed variant numbers and clicks change the answer: no pasting or dropping.
     Edit1->setContextMenuPolicy(Qt::NoContextMenu);
     Edit1->setAcceptDrops(false);
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TTrenForm::Edit1Change);
 
-    MsgLabel = MakeLabel(page, "MsgLabel");
+    MsgLabel = makeLabel(page, "MsgLabel");
     MsgLabel->setWordWrap(true);
-    MsgLabel->setFont(PixelFont(13, true));
-    MsgLabel->setGeometry(Scaled(410, 454, 374, 48));
+    MsgLabel->setFont(pixelFont(13, true));
+    MsgLabel->setGeometry(scaled(410, 454, 374, 48));
+}
 
-    NearValidLabel = MakeLabel(page, "NearValidLabel", QStringLiteral("Правильный ответ:"));
-    NearValidLabel->setFont(PixelFont(13, false));
+// Shown after a final wrong answer: the correct answer, and the request to confirm it.
+void TTrenForm::createCorrectAnswerLine(QWidget* page) {
+    NearValidLabel = makeLabel(page, "NearValidLabel", QStringLiteral("Правильный ответ:"));
+    NearValidLabel->setFont(pixelFont(13, false));
     NearValidLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NearValidLabel->setGeometry(Scaled(8, 504, 236, 26));
-    ValidAnsLabel = MakeLabel(page, "ValidAnsLabel");
-    ValidAnsLabel->setFont(PixelFont(13, true));
+    NearValidLabel->setGeometry(scaled(8, 504, 236, 26));
+    ValidAnsLabel = makeLabel(page, "ValidAnsLabel");
+    ValidAnsLabel->setFont(pixelFont(13, true));
     ValidAnsLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ValidAnsLabel->setGeometry(Scaled(252, 504, 150, 26));
-    EnterValidLabel = MakeLabel(page, "EnterValidLabel",
+    ValidAnsLabel->setGeometry(scaled(252, 504, 150, 26));
+    EnterValidLabel = makeLabel(page, "EnterValidLabel",
                                 QStringLiteral("Подтвердите правильный ответ и нажмите Enter."));
     EnterValidLabel->setWordWrap(true);
-    EnterValidLabel->setFont(PixelFont(13, false));
-    EnterValidLabel->setGeometry(Scaled(410, 504, 256, 38));
-    for (QWidget* w : {static_cast<QWidget*>(NearValidLabel), static_cast<QWidget*>(ValidAnsLabel),
-                       static_cast<QWidget*>(EnterValidLabel)})
-        w->hide();
+    EnterValidLabel->setFont(pixelFont(13, false));
+    EnterValidLabel->setGeometry(scaled(410, 504, 256, 38));
+    for (QLabel* label : {NearValidLabel, ValidAnsLabel, EnterValidLabel})
+        label->hide();
+}
 
-    TestCloseBtn = new QPushButton(QStringLiteral("Закрыть"), page);
-    TestCloseBtn->setObjectName("TestCloseBtn");
-    TestCloseBtn->setAutoDefault(false);
-    TestCloseBtn->setFocusPolicy(Qt::NoFocus);
-    TestCloseBtn->setGeometry(Scaled(672, 506, 112, 32));
+// "Закрыть" of a training run, and in its place the clock of a ticket run.
+void TTrenForm::createCloseAndClock(QWidget* page) {
+    TestCloseBtn = makeCloseButton(page, "TestCloseBtn", scaled(672, 506, 112, 32));
     connect(TestCloseBtn, &QPushButton::clicked, this, &TTrenForm::TestCloseBtnClick);
 
-    ElapsedLabel = MakeLabel(page, "ElapsedLabel");
-    TotalLabel = MakeLabel(page, "TotalLabel");
-    ElapsedLabel->setGeometry(Scaled(672, 506, 55, 32));
-    TotalLabel->setGeometry(Scaled(729, 506, 55, 32));
+    ElapsedLabel = makeLabel(page, "ElapsedLabel");
+    TotalLabel = makeLabel(page, "TotalLabel");
+    ElapsedLabel->setGeometry(scaled(672, 506, 55, 32));
+    TotalLabel->setGeometry(scaled(729, 506, 55, 32));
     setTextColor(ElapsedLabel, Qt::blue);
     setTextColor(TotalLabel, Qt::red);
     for (QLabel* clock : {ElapsedLabel, TotalLabel}) {
         clock->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         clock->setAlignment(Qt::AlignCenter);
-        clock->setFont(PixelFont(13, true));
+        clock->setFont(pixelFont(13, true));
         clock->hide();
     }
 }
 
 // FormShow's loading: every question of the run behind the hourglass cursor, then the first
 // question. False, with the failure reported, when a question cannot be loaded.
-bool TTrenForm::LoadRun() {
-    RunLoaded = false;
-    Quests.clear();
+bool TTrenForm::loadRun() {
+    runLoaded_ = false;
+    quests_.clear();
     CurQuest = nullptr;
     if (Questions.empty())
         return false; // the callers never start an empty run
 
     Notebook1->setCurrentIndex(0);
-    Marks.assign(Questions.size(), '\0');
+    run_.start(Questions.size(), IsTicket);
+    if (!loadQuestions())
+        return false;
+
+    ShowQuestion(true);
+    sizeGrid();
+
+    TestCloseBtn->setVisible(!IsTicket);
+    ElapsedLabel->setVisible(IsTicket);
+    TotalLabel->setVisible(IsTicket);
+    ElapsedLabel->setText(QStringLiteral("00:00"));
+    TotalLabel->setText(QString::number(Config.AnsTime) + QStringLiteral(":00"));
+    StartTick = StationClock::instance().tickCount();
+    if (IsTicket)
+        Timer1->start();
+    runLoaded_ = true;
+    return true;
+}
+
+// One TQuest per entry of Questions, variants numbered. The first that fails is reported.
+bool TTrenForm::loadQuestions() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (size_t i = 0; i < Questions.size(); ++i) {
         auto quest = std::make_unique<TQuest>();
@@ -291,7 +372,7 @@ bool TTrenForm::LoadRun() {
             quest->Load(Questions, int(i) + 1, true);
         } catch (const std::exception& error) {
             QApplication::restoreOverrideCursor();
-            Quests.clear();
+            quests_.clear();
             std::string file = Questions[i];
             try {
                 file = UnpadQuestPath(Questions[i]);
@@ -305,29 +386,14 @@ bool TTrenForm::LoadRun() {
                 Dialogs::Icon::Error);
             return false;
         }
-        Quests.push_back(std::move(quest));
+        quests_.push_back(std::move(quest));
     }
     QApplication::restoreOverrideCursor();
-
-    Finished = false;
-    CurrentNo = 1;
-    ShowQuestion(true);
-    SizeGrid();
-
-    TestCloseBtn->setVisible(!IsTicket);
-    ElapsedLabel->setVisible(IsTicket);
-    TotalLabel->setVisible(IsTicket);
-    ElapsedLabel->setText(QStringLiteral("00:00"));
-    TotalLabel->setText(QString::number(Config.AnsTime) + QStringLiteral(":00"));
-    StartTick = StationClock::instance().tickCount();
-    if (IsTicket)
-        Timer1->start();
-    RunLoaded = true;
     return true;
 }
 
 int TTrenForm::exec() {
-    if (!LoadRun())
+    if (!loadRun())
         return QDialog::Rejected;
     return QDialog::exec();
 }
@@ -340,7 +406,7 @@ void TTrenForm::showEvent(QShowEvent* event) {
 
 // Shown other than through exec(): load the run now, and close again when that fails.
 void TTrenForm::FormShow() {
-    if (RunLoaded || LoadRun())
+    if (runLoaded_ || loadRun())
         return;
     QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
 }
@@ -355,8 +421,9 @@ void TTrenForm::hideEvent(QHideEvent* event) {
 void TTrenForm::FormHide() {
     Timer1->stop();
     CurQuest = nullptr;
-    Quests.clear();
-    RunLoaded = false;
+    variantLabels_.clear();
+    quests_.clear();
+    runLoaded_ = false;
     Animate->clear();
 }
 
@@ -364,11 +431,12 @@ void TTrenForm::FormHide() {
 // shown; a complete run whose result page was not built yet gets it built and recorded first,
 // so that closing right after the last verdict loses nothing.
 bool TTrenForm::FormCloseQuery() {
-    if (!RunLoaded || !IsTicket || Notebook1->currentIndex() == 1)
+    if (!runLoaded_)
         return true;
-    if (!RunComplete())
+    const bool resultShown = Notebook1->currentIndex() == 1;
+    if (!run_.mayClose(Config.MaxInvalid, resultShown))
         return false;
-    if (!Finished)
+    if (IsTicket && !resultShown && !run_.Finished)
         ShowResult();
     return true;
 }
@@ -387,7 +455,7 @@ void TTrenForm::reject() {
 }
 
 void TTrenForm::TestCloseBtnClick() {
-    if (Finished)
+    if (run_.Finished)
         Notebook1->setCurrentIndex(1);
     else
         close();
@@ -395,16 +463,47 @@ void TTrenForm::TestCloseBtnClick() {
 
 void TTrenForm::ShowQuestion(bool ForceReload) {
     const std::string shownPicture = CurQuest ? CurQuest->Picture : std::string();
-    CurQuest = Quests[CurrentNo - 1].get();
+    CurQuest = quests_[size_t(run_.CurrentNo - 1)].get();
+    replaceVariants();
+    QNLabel->setText(QStringLiteral("%1 / %2").arg(CurQuest->Index).arg(Questions.size()));
 
-    // The variants of the previous question go, the last one first.
+    const bool answerable = run_.answerable();
+    showAnswerField(answerable);
+    run_.AttemptState = Attempt::Fresh;
+    QuestionText->setText(uiText(CurQuest->Text));
+    MsgLabel->setText(answerable ? QStringLiteral("Первая попытка")
+                                 : QStringLiteral("Ответ на этот вопрос уже дан."));
+    const Verdict mark = run_.currentMark();
+    WasLabel->setText(mark == Verdict::None    ? QStringLiteral("нет")
+                      : mark == Verdict::Wrong ? QStringLiteral("неверный")
+                                               : QStringLiteral("верный"));
+
+    Image1->setVisible(!CurQuest->Picture.empty());
+    if (CurQuest->Picture.empty())
+        widenWithoutPicture();
+
+    PrevBtn->setEnabled(true);
+    NextBtn->setEnabled(true);
+    NextQBtn->setEnabled(true);
+    if (Edit1->isEnabled())
+        Edit1->setFocus();
+    ValidAnsLabel->hide();
+    NearValidLabel->hide();
+    EnterValidLabel->hide();
+
+    if (!CurQuest->Picture.empty() && (CurQuest->Picture != shownPicture || ForceReload))
+        loadPicture();
+}
+
+// The variants of the previous question go, the last one first; then variant 1 at the top, a
+// raised separator between neighbours. A click on a variant chooses it.
+void TTrenForm::replaceVariants() {
     auto* variants = static_cast<QVBoxLayout*>(Panel1->layout());
     const QList<QWidget*> old = Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (auto it = old.rbegin(); it != old.rend(); ++it)
         delete *it;
-    VariantLabels.clear();
+    variantLabels_.clear();
 
-    // Variant 1 at the top, a raised separator between neighbours.
     const int count = int(CurQuest->Variants.size());
     for (int i = 0; i < count; ++i) {
         if (i != 0) {
@@ -414,22 +513,26 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
             variants->insertWidget(variants->count() - 1, separator);
             separator->show();
         }
-        QLabel* label = MakeLabel(Panel1, "", uiText(CurQuest->Variants[size_t(i)]));
+        auto* label = new ClickLabel(uiText(CurQuest->Variants[size_t(i)]), Panel1);
         label->setObjectName(QStringLiteral("Variant%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setProperty("tag", i + 1);
         label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(this);
+        connect(label, &ClickLabel::clicked, this, [this, label] { VariantClick(label); });
         variants->insertWidget(variants->count() - 1, label);
         label->show();
-        VariantLabels.push_back(label);
+        variantLabels_.push_back(label);
     }
+    // A variant that appears under the resting cursor is bold at once.
+    variants->activate();
+    HoverVariants(QCursor::pos());
+}
 
-    QNLabel->setText(QStringLiteral("%1 / %2").arg(CurQuest->Index).arg(Questions.size()));
-
-    const char mark = Marks[size_t(CurrentNo - 1)];
-    const bool answerable = !(mark != 0 && IsTicket) && !Finished;
+// Enabled, the answer field is emptied and has the colour of edit fields; disabled, it shows
+// the answer given and takes the window's colour.
+void TTrenForm::showAnswerField(bool answerable) {
     QPalette editPalette = Edit1->palette();
     if (answerable) {
         Edit1->setEnabled(true);
@@ -442,33 +545,9 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
     }
     editPalette.setColor(QPalette::Disabled, QPalette::Base, editPalette.color(QPalette::Base));
     Edit1->setPalette(editPalette);
-
-    AttemptState = 0;
-    QuestionText->setText(uiText(CurQuest->Text));
-    MsgLabel->setText(answerable ? QStringLiteral("Первая попытка")
-                                 : QStringLiteral("Ответ на этот вопрос уже дан."));
-    WasLabel->setText(mark == 0   ? QStringLiteral("нет")
-                      : mark == 2 ? QStringLiteral("неверный")
-                                  : QStringLiteral("верный"));
-
-    Image1->setVisible(!CurQuest->Picture.empty());
-    if (CurQuest->Picture.empty())
-        WidenWithoutPicture();
-
-    PrevBtn->setEnabled(true);
-    NextBtn->setEnabled(true);
-    NextQBtn->setEnabled(true);
-    if (Edit1->isEnabled())
-        Edit1->setFocus();
-    ValidAnsLabel->hide();
-    NearValidLabel->hide();
-    EnterValidLabel->hide();
-
-    if (!CurQuest->Picture.empty() && (CurQuest->Picture != shownPicture || ForceReload))
-        LoadPicture();
 }
 
-void TTrenForm::WidenWithoutPicture() {
+void TTrenForm::widenWithoutPicture() {
     Bevel1->resize(Panel1->width(), Bevel1->height());
     Bevel2->resize(Bevel1->width(), Bevel2->height());
     QuestionText->resize(qMax(0, Bevel1->width() - 2 * Bevel1->x()), QuestionText->height());
@@ -476,10 +555,10 @@ void TTrenForm::WidenWithoutPicture() {
 
 // The question's picture, else "null.bmp" of the question directory, placed top right and
 // centred in the band above the variants; without either the text takes the whole width.
-void TTrenForm::LoadPicture() {
-    QPixmap picture(uiPath(CurQuest->Picture));
+void TTrenForm::loadPicture() {
+    QPixmap picture(fromCp1251Path(CurQuest->Picture));
     if (picture.isNull())
-        picture.load(uiPath(Config.QPath + "null.bmp"));
+        picture.load(fromCp1251Path(Config.QPath + "null.bmp"));
 
     if (picture.isNull()) {
         Image1->setPixmap(QPixmap());
@@ -504,13 +583,11 @@ void TTrenForm::LoadPicture() {
     QuestionText->resize(qMax(0, Bevel1->width() - 2 * Bevel1->x()), QuestionText->height());
 }
 
-void TTrenForm::HoverVariants() {
-    const QPoint point = Panel1->mapFromGlobal(QCursor::pos());
-    SetHoveredVariant(qobject_cast<QLabel*>(Panel1->childAt(point)));
-}
-
-void TTrenForm::SetHoveredVariant(QLabel* hovered) {
-    for (QLabel* label : VariantLabels) {
+void TTrenForm::HoverVariants(const QPoint& cursorPos) {
+    if (variantLabels_.empty())
+        return;
+    const QWidget* hovered = Panel1->childAt(Panel1->mapFromGlobal(cursorPos));
+    for (QLabel* label : variantLabels_) {
         if (label->property("tag").toInt() == 0)
             continue;
         QFont font = label->font();
@@ -521,64 +598,50 @@ void TTrenForm::SetHoveredVariant(QLabel* hovered) {
     }
 }
 
-// One filter for the answer field, the variant labels and the two grids.
+// One filter for the answer field and the two grids.
 bool TTrenForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            return FormKeyDown(key) || Edit1KeyPress(key);
-        }
-        if (event->type() == QEvent::FocusIn) {
-            Edit1->event(event); // let the field take the focus first, then drop any selection
-            Edit1Enter();
-            return true;
-        }
-        return false;
-    }
-    if (watched == Grid) {
-        if (event->type() == QEvent::KeyPress)
-            return GridKeyDown(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut)
-            GridExit();
-        return false;
-    }
-    if (watched == Grid->viewport()) {
-        if (event->type() == QEvent::MouseMove)
-            GridMouseMove(static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::MouseButtonRelease)
-            GridMouseUp(static_cast<QMouseEvent*>(event));
-        return false;
-    }
-    if (watched == RGrid) {
-        if (event->type() == QEvent::KeyPress)
-            return RGridKeyDown(static_cast<QKeyEvent*>(event));
-        return false;
-    }
-    if (watched == RGrid->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            RGridDblClick();
-            return true;
-        }
-        return false;
-    }
-    if (auto* label = qobject_cast<QLabel*>(watched); label && label->parent() == Panel1) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            SetHoveredVariant(label);
-            break;
-        case QEvent::Leave:
-            SetHoveredVariant(nullptr);
-            break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                VariantClick(label);
-            return true;
-        default:
-            break;
-        }
-    }
+    if (watched == Edit1)
+        return filterAnswerField(event);
+    if (filterGrid(watched, event))
+        return true;
     return QDialog::eventFilter(watched, event);
+}
+
+bool TTrenForm::filterAnswerField(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return FormKeyDown(key) || Edit1KeyPress(key);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        Edit1->event(event); // let the field take the focus first, then drop any selection
+        Edit1Enter();
+        return true;
+    }
+    return false;
+}
+
+// The keys, focus and mouse of the question table and the keys and double click of the result
+// table. True when the event is consumed.
+bool TTrenForm::filterGrid(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == Grid) {
+        if (type == QEvent::KeyPress)
+            return GridKeyDown(static_cast<QKeyEvent*>(event));
+        if (type == QEvent::FocusOut)
+            GridExit();
+    } else if (watched == Grid->viewport()) {
+        if (type == QEvent::MouseMove)
+            GridMouseMove(static_cast<QMouseEvent*>(event));
+        else if (type == QEvent::MouseButtonRelease)
+            GridMouseUp(static_cast<QMouseEvent*>(event));
+    } else if (watched == RGrid) {
+        if (type == QEvent::KeyPress)
+            return RGridKeyDown(static_cast<QKeyEvent*>(event));
+    } else if (watched == RGrid->viewport() && type == QEvent::MouseButtonDblClick) {
+        RGridDblClick();
+        return true;
+    }
+    return false;
 }
 
 // Keys of the window itself: those pressed while none of its controls has the focus. Keys that

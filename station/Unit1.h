@@ -1,7 +1,8 @@
 // The test window TTrenForm: questions, question table, answering, result page.
 #pragma once
 
-#include "core/Quest.h"
+#include "core/Bank.h"
+#include "core/TestRun.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class AviAnimation;
+class HoverWatcher;
 class QAbstractItemDelegate;
 class QFrame;
 class QKeyEvent;
@@ -25,6 +27,9 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
+// One class over Unit1.cpp (building, showing, a question), Unit1_grid.cpp (the question table),
+// Unit1_answer.cpp (answering, keys, clock) and Unit1_result.cpp (result page, recording). The
+// rules of the run are the Qt-free TestRun of core/.
 class TTrenForm : public QDialog {
     Q_OBJECT
 public:
@@ -38,26 +43,29 @@ public:
     int TabNo = -1;
     std::string ExamineeName; // Windows-1251
 
+    // The caller's part of running a test: fields, caption and close box. A training run on one
+    // theme (DirMenuClick) leaves TicketNo and ExamineeName as they are; a ticket run names the
+    // examinee entry, as the examinee list shows it, in the caption when tabNo is 0 or more.
+    void setUpTraining(const Theme& theme);
+    void setUpTicket(const QuestionList& ticket, int ticketNo, int tabNo,
+                     const std::string& examineeName, const std::string& examineeEntry);
     // Adds or removes the close box of the window frame.
-    void SetCloseBox(bool present);
+    void setCloseBox(bool present);
 
     // Loads every question of the run first: when one fails to load, the failure is reported
     // and the window is not shown at all (returns Rejected).
     int exec() override;
 
-    // Sets the variant under the mouse cursor bold and the others regular.
-    void HoverVariants();
+    // Sets the variant under the cursor (a global position) bold and the others regular; run
+    // whenever the cursor may have entered or left a variant.
+    void HoverVariants(const QPoint& cursorPos);
 
     // Draws one cell of the question table or of the result table.
     void GridDrawCell(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index, const QTableWidget* grid) const;
 
-    // The run as it stands, for the caller and for tests.
-    int currentNo() const { return CurrentNo; }
-    int attemptState() const { return AttemptState; }
-    const std::string& marks() const { return Marks; } // 0 no verdict, 1 correct, 2 wrong
-    bool finished() const { return Finished; }
-    int errorCount() const;
+    // The run as it stands: CurrentNo, AttemptState, Marks, Finished and the rules over them.
+    const TestRun& testRun() const { return run_; }
 
 public slots:
     void reject() override;
@@ -72,32 +80,48 @@ protected:
 private:
     // Building the window (Unit1.cpp, Unit1_grid.cpp, Unit1_result.cpp).
     void FormCreate();
-    void CreateQuestionPage(QWidget* page);
-    void CreateQuestionTable(QWidget* page);
-    void CreateResultPage(QWidget* page);
-    QRect Scaled(int x, int y, int width, int height) const;
-    static QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QString());
-    static bool IsEnterKey(const QKeyEvent* event);
-    QFont PixelFont(int pixels, bool bold, const QString& family = QString()) const;
+    void scaleToScreen();
+    void createPages();
+    void createNavigation(QWidget* page);
+    void createQuestionArea(QWidget* page);
+    void createVariantsPanel(QWidget* page);
+    void createAnswerLine(QWidget* page);
+    void createCorrectAnswerLine(QWidget* page);
+    void createCloseAndClock(QWidget* page);
+    void createQuestionTable(QWidget* page);
+    void createResultPage(QWidget* page);
+    void createResultLines();
+    void createResultTable(int top);
+    QRect scaled(int x, int y, int width, int height) const;
+    static QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString());
+    static QPushButton* makeCloseButton(QWidget* parent, const char* name, const QRect& geometry);
+    static bool isEnterKey(const QKeyEvent* event);
+    QFont pixelFont(int pixels, bool bold, const QString& family = QString()) const;
 
     // Run set-up and question display (Unit1.cpp).
-    bool LoadRun();
+    bool loadRun();
+    bool loadQuestions();
     void FormShow();
     void FormHide();
     bool FormCloseQuery();
     void ShowQuestion(bool ForceReload);
-    void LoadPicture();
-    void WidenWithoutPicture();
-    void SetHoveredVariant(QLabel* hovered);
+    void replaceVariants();
+    void showAnswerField(bool answerable);
+    void loadPicture();
+    void widenWithoutPicture();
     void TestCloseBtnClick();
 
+    // Events of the answer field and the grids, passed on to their handlers (Unit1.cpp).
+    bool filterAnswerField(QEvent* event);
+    bool filterGrid(QObject* watched, QEvent* event);
+
     // Question table (Unit1_grid.cpp).
-    QAbstractItemDelegate* MakeCellDelegate(QTableWidget* grid);
-    void SizeGrid();
+    QAbstractItemDelegate* makeCellDelegate(QTableWidget* grid);
+    void sizeGrid();
     void QNLabelClick();
-    void HideGrid();
+    void hideGrid();
     void SyncGrid();
-    void ChooseGridCell(int row, int column);
+    void chooseGridCell(int row, int column);
     bool GridKeyDown(QKeyEvent* event);
     void GridMouseMove(QMouseEvent* event);
     void GridMouseUp(QMouseEvent* event);
@@ -105,25 +129,25 @@ private:
 
     // Answering, judging and navigation (Unit1_answer.cpp).
     bool FormKeyDown(QKeyEvent* event);
+    bool viewedFromResultKey(QKeyEvent* event);
     bool Edit1KeyPress(QKeyEvent* event);
     void Edit1Change();
     void Edit1Enter();
-    void RemoveLastNumber();
+    void removeLastNumber();
     void VariantClick(QLabel* label);
     void CheckAnswer();
+    void showWrongAnswer();
     void SpeedButton1Click();
-    bool RunComplete() const;
     void PrevBtnClick();
     void NextBtnClick();
     void NextQBtnClick();
     void Timer1Timer();
-    std::string AnswerText() const; // Edit1 as Windows-1251
+    std::string answerText() const; // Edit1 as Windows-1251
 
     // Result page and recording (Unit1_result.cpp).
     void ShowResult();
-    void FillResultTable();
+    void fillResultTable();
     void RecordResult();
-    int TypeCode() const;
     bool RGridKeyDown(QKeyEvent* event);
     void RGridDblClick();
     void ResCloseBtnClick();
@@ -167,24 +191,21 @@ private:
     QPushButton* ResCloseBtn = nullptr;
 
     // Run state.
-    std::vector<std::unique_ptr<TQuest>> Quests; // one per entry of Questions while shown
-    std::vector<QLabel*> VariantLabels;          // one per variant of the question shown
+    TestRun run_;
+    std::vector<std::unique_ptr<TQuest>> quests_; // one per entry of Questions while shown
+    std::vector<QLabel*> variantLabels_;          // one per variant of the question shown
     TQuest* CurQuest = nullptr;
-    int CurrentNo = 0;
-    int AttemptState = 0;
-    std::string Marks;
     uint32_t StartTick = 0;
-    bool Finished = false;
-    bool RunLoaded = false;   // every question of the run is loaded and the first one shown
-    bool ClosingGrid = false; // the question table is being hidden on purpose
-    double Scale = 1.0;
-    int GridColumns = 1;
+    bool runLoaded_ = false;   // every question of the run is loaded and the first one shown
+    bool closingGrid_ = false; // the question table is being hidden on purpose
+    double scale_ = 1.0;
+    int gridColumns_ = 1;
+    HoverWatcher* hover_ = nullptr;
 };
 
 extern TTrenForm* TrenForm;
 
-// Windows-1251 text of the core as the window shows it (CR becomes a line break), and back.
+// Windows-1251 text of the core as the window shows it: CR becomes a line break.
 namespace trenform {
 QString uiText(const std::string& cp1251);
-QString uiPath(const std::string& cp1251Path); // a question-bank path as a file name of the OS
 } // namespace trenform

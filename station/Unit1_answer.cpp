@@ -27,53 +27,55 @@ QString answerOf(const QStringList& numbers) {
 
 } // namespace
 
-std::string TTrenForm::AnswerText() const {
+std::string TTrenForm::answerText() const {
     return toCp1251(Edit1->text());
 }
 
 // FormKeyDown: keys of the window and of the answer field. True when the key is consumed.
 bool TTrenForm::FormKeyDown(QKeyEvent* event) {
-    const int page = Notebook1->currentIndex();
-    const int key = event->key();
-    if (Finished && page == 0) {
-        // A question viewed from the result page: Esc and Enter go back, nothing else acts.
-        if (key == Qt::Key_Escape || IsEnterKey(event))
-            Notebook1->setCurrentIndex(1);
-        return true;
-    }
+    if (run_.Finished && Notebook1->currentIndex() == 0)
+        return viewedFromResultKey(event);
     if (!Grid->isHidden())
         return false;
+    const bool questionPage = Notebook1->currentIndex() == 0;
+    const int key = event->key();
     if (virtualkeys::shortcutMatches(Config.QTableKey, *event)) {
-        if (page == 0)
+        if (questionPage)
             QNLabelClick();
         return true;
     }
     if (key == Qt::Key_Escape) {
-        if (page == 1 || !IsTicket)
+        if (!questionPage || !IsTicket)
             close();
         else if (Edit1->isEnabled())
             Edit1->clear();
         return true;
     }
     if (key == Qt::Key_Backspace) {
-        RemoveLastNumber();
+        removeLastNumber();
         return true;
     }
-    if (IsEnterKey(event)) {
-        if (page != 0)
+    if (isEnterKey(event)) {
+        if (!questionPage)
             return false;
         SpeedButton1Click();
         return true;
     }
-    if (key == Qt::Key_Left && AttemptState == 0) {
-        PrevBtnClick();
-        return true;
-    }
-    if (key == Qt::Key_Right && AttemptState == 0) {
-        NextBtnClick();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && run_.mayMove()) {
+        if (key == Qt::Key_Left)
+            PrevBtnClick();
+        else
+            NextBtnClick();
         return true;
     }
     return false;
+}
+
+// A question viewed from the result page: Esc and Enter go back, nothing else acts.
+bool TTrenForm::viewedFromResultKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || isEnterKey(event))
+        Notebook1->setCurrentIndex(1);
+    return true;
 }
 
 // Edit1KeyPress, the character filter: variant numbers 1..9 up to the question's count, each
@@ -123,7 +125,7 @@ void TTrenForm::Edit1Enter() {
 
 // Backspace removes the last number with its space, never a single character. A judged answer
 // shown in a disabled field stays as it was given.
-void TTrenForm::RemoveLastNumber() {
+void TTrenForm::removeLastNumber() {
     if (!Edit1->isEnabled())
         return;
     QStringList numbers = Edit1->text().split(QChar(' '), Qt::SkipEmptyParts);
@@ -149,110 +151,83 @@ void TTrenForm::VariantClick(QLabel* label) {
     }
 }
 
-// CheckAnswer: judges the typed answer; training allows a second try and then asks for the
-// correct answer to be typed, a ticket judges once.
+// CheckAnswer: the run model judges the typed answer; training allows a second try and then
+// asks for the correct answer to be typed, a ticket judges once.
 void TTrenForm::CheckAnswer() {
     if (!Edit1->isEnabled()) {
         MsgLabel->setText(QStringLiteral("Ответ на этот вопрос уже дан."));
         return;
     }
-    const std::string full = AnswerText();
-    if (full.empty()) {
+    const std::string field = answerText();
+    if (field.empty()) {
         NextBtnClick();
         return;
     }
-    const std::string typed = full.substr(0, full.size() - 1);
-    const bool correct =
-        CurQuest->IsCorrect(typed) ||
-        (!Config.Special.empty() && typed.find(Config.Special) != std::string::npos);
-    char& mark = Marks[size_t(CurrentNo - 1)];
-    if (correct) {
+    if (run_.judge(*CurQuest, field, Config.Special)) {
         MsgLabel->setText(QStringLiteral("Верно!"));
-        AttemptState = 2;
-        mark = 1;
         Edit1->setEnabled(false);
-        CurQuest->Given = full;
+    } else if (run_.AttemptState == Attempt::Retry) {
+        MsgLabel->setText(QStringLiteral("Неверно!\nПопробуйте еще раз."));
+        Edit1->clear();
     } else {
-        ++AttemptState;
-        if (!IsTicket && AttemptState == 2)
-            AttemptState = -2;
-        else if (IsTicket && AttemptState == 1)
-            AttemptState = 2;
-        if (AttemptState == 1) {
-            MsgLabel->setText(QStringLiteral("Неверно!\nПопробуйте еще раз."));
-            Edit1->clear();
-        } else {
-            MsgLabel->setText(QStringLiteral("Неверно! См. ") + uiText(CurQuest->Reference));
-            ValidAnsLabel->setText(uiText(CurQuest->Answer));
-            ValidAnsLabel->show();
-            NearValidLabel->show();
-            CurQuest->Given = full;
-            mark = 2;
-            if (AttemptState == 2) {
-                Edit1->setEnabled(false);
-            } else {
-                EnterValidLabel->show();
-                Edit1->clear();
-            }
-        }
+        showWrongAnswer();
     }
-    const bool fresh = AttemptState == 0;
-    PrevBtn->setEnabled(fresh);
-    NextBtn->setEnabled(fresh);
-    NextQBtn->setEnabled(fresh);
+    const bool mayMove = run_.mayMove();
+    PrevBtn->setEnabled(mayMove);
+    NextBtn->setEnabled(mayMove);
+    NextQBtn->setEnabled(mayMove);
+}
+
+// A final wrong answer: the reference and the correct answer. A ticket keeps the answer given
+// in the disabled field; training empties the field for the correct answer to be confirmed.
+void TTrenForm::showWrongAnswer() {
+    MsgLabel->setText(QStringLiteral("Неверно! См. ") + uiText(CurQuest->Reference));
+    ValidAnsLabel->setText(uiText(CurQuest->Answer));
+    ValidAnsLabel->show();
+    NearValidLabel->show();
+    if (run_.AttemptState == Attempt::Confirm) {
+        EnterValidLabel->show();
+        Edit1->clear();
+    } else {
+        Edit1->setEnabled(false);
+    }
 }
 
 // SpeedButton1Click (and Enter): judges an answer, or acknowledges a verdict and moves on to
 // the next open question, or to the result page once the run is complete.
 void TTrenForm::SpeedButton1Click() {
-    if (Finished)
+    if (!CurQuest)
         return;
-    const char mark = Marks[size_t(CurrentNo - 1)];
-    if (AttemptState != 2 && AttemptState != -2 && (mark == 0 || !IsTicket)) {
-        if (!Edit1->text().isEmpty() || AttemptState != 0) {
-            CheckAnswer();
-            return;
-        }
-    }
-    if (AttemptState == 2)
-        CurQuest->Given = AnswerText();
-    if (AttemptState == -2) {
-        const std::string full = AnswerText();
-        const std::string typed = full.empty() ? full : full.substr(0, full.size() - 1);
-        const bool confirmed =
-            CurQuest->IsCorrect(typed) ||
-            (!Config.Special.empty() && full.find(Config.Special) != std::string::npos);
-        if (!confirmed)
-            return;
-    }
-    if (RunComplete())
+    switch (run_.enter(*CurQuest, answerText(), Config.Special, Config.MaxInvalid)) {
+    case EnterStep::Stay:
+        break;
+    case EnterStep::Judge:
+        CheckAnswer();
+        break;
+    case EnterStep::ShowResult:
         ShowResult();
-    else
+        break;
+    case EnterStep::NextQuestion:
         NextQBtnClick();
-}
-
-// RunComplete: every question has a verdict, or a ticket has MaxInvalid wrong answers.
-bool TTrenForm::RunComplete() const {
-    if (std::all_of(Marks.begin(), Marks.end(), [](char m) { return m != 0; }))
-        return true;
-    return IsTicket && std::count(Marks.begin(), Marks.end(), char(2)) >= Config.MaxInvalid;
+        break;
+    }
 }
 
 void TTrenForm::PrevBtnClick() {
-    if (Finished)
+    if (run_.Finished)
         return;
-    if (AttemptState == 0) {
-        CurrentNo = CurrentNo == 1 ? int(Questions.size()) : CurrentNo - 1;
+    if (run_.mayMove()) {
+        run_.CurrentNo = run_.previousNo();
         ShowQuestion(false);
     }
     SyncGrid();
 }
 
 void TTrenForm::NextBtnClick() {
-    if (Finished)
+    if (run_.Finished)
         return;
-    if (AttemptState == 0) {
-        CurrentNo = CurrentNo == int(Questions.size()) ? 1 : CurrentNo + 1;
+    if (run_.mayMove()) {
+        run_.CurrentNo = run_.nextNo();
         ShowQuestion(false);
     }
     SyncGrid();
@@ -261,20 +236,16 @@ void TTrenForm::NextBtnClick() {
 // NextQBtnClick: the next question without a verdict after the one shown; after a full cycle
 // without one it stays on the question shown.
 void TTrenForm::NextQBtnClick() {
-    if (Finished)
+    if (run_.Finished)
         return;
-    const int count = int(Questions.size());
-    const int start = CurrentNo;
-    do {
-        CurrentNo = CurrentNo % count + 1;
-    } while (Marks[size_t(CurrentNo - 1)] != 0 && CurrentNo != start);
+    run_.CurrentNo = run_.nextUnansweredNo();
     ShowQuestion(false);
     SyncGrid();
 }
 
 // Timer1Timer: the elapsed time with a blinking colon; past AnsTime minutes the run ends.
 void TTrenForm::Timer1Timer() {
-    if (Finished || !RunLoaded) {
+    if (run_.Finished || !runLoaded_) {
         Timer1->stop();
         return;
     }
@@ -283,7 +254,7 @@ void TTrenForm::Timer1Timer() {
     const QString rest = QString::number(seconds % 60).rightJustified(2, QChar('0'));
     ElapsedLabel->setText(minutes + (seconds % 2 == 0 ? QChar(':') : QChar(' ')) + rest);
     TotalLabel->setText(QString::number(Config.AnsTime) + QStringLiteral(":00"));
-    if (int64_t(seconds) > int64_t(Config.AnsTime) * 60) {
+    if (TestRun::timeIsOver(seconds, Config.AnsTime)) {
         Timer1->stop();
         ShowResult();
     }

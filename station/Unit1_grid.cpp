@@ -41,14 +41,14 @@ const QColor kGray(128, 128, 128);
 
 } // namespace
 
-QAbstractItemDelegate* TTrenForm::MakeCellDelegate(QTableWidget* grid) {
+QAbstractItemDelegate* TTrenForm::makeCellDelegate(QTableWidget* grid) {
     return new CellDelegate(this, grid);
 }
 
-void TTrenForm::CreateQuestionTable(QWidget* page) {
+void TTrenForm::createQuestionTable(QWidget* page) {
     Grid = new QTableWidget(page);
     Grid->setObjectName("Grid");
-    Grid->setFont(PixelFont(16, true));
+    Grid->setFont(pixelFont(16, true));
     Grid->horizontalHeader()->hide();
     Grid->verticalHeader()->hide();
     for (QHeaderView* header : {Grid->horizontalHeader(), Grid->verticalHeader()}) {
@@ -64,22 +64,22 @@ void TTrenForm::CreateQuestionTable(QWidget* page) {
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid->setFocusPolicy(Qt::ClickFocus);
-    Grid->setItemDelegate(MakeCellDelegate(Grid));
+    Grid->setItemDelegate(makeCellDelegate(Grid));
     Grid->viewport()->setMouseTracking(true);
     Grid->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
-    Grid->move(Scaled(8, 52, 0, 0).topLeft());
+    Grid->move(scaled(8, 52, 0, 0).topLeft());
     Grid->hide();
 }
 
 // Sizing and filling: numbers row by row in a nearly square table, every cell visible.
-void TTrenForm::SizeGrid() {
+void TTrenForm::sizeGrid() {
     const int count = int(Questions.size());
     int rows = qMax(1, int(std::sqrt(double(count))));
     int columns = count / rows;
     if (rows * columns != count)
         ++columns;
-    GridColumns = columns;
+    gridColumns_ = columns;
 
     Grid->clear();
     Grid->setRowCount(rows);
@@ -109,7 +109,7 @@ void TTrenForm::SizeGrid() {
 
 // QNLabelClick: opens or closes the table; not while a verdict or a confirmation waits.
 void TTrenForm::QNLabelClick() {
-    if (Finished || AttemptState == 2 || AttemptState == -2)
+    if (!run_.tableMayOpen())
         return;
     if (Grid->isHidden()) {
         SyncGrid();
@@ -118,7 +118,7 @@ void TTrenForm::QNLabelClick() {
         Grid->setFocus();
         return;
     }
-    HideGrid();
+    hideGrid();
     if (Edit1->isEnabled()) {
         Edit1->setFocus();
         Edit1Change();
@@ -127,31 +127,31 @@ void TTrenForm::QNLabelClick() {
 
 // Hides the table on purpose. A hidden widget may keep the focus when no other control can
 // take it (a disabled answer field): the focus goes back to the window, whose keys then act.
-void TTrenForm::HideGrid() {
-    ClosingGrid = true;
+void TTrenForm::hideGrid() {
+    closingGrid_ = true;
     Grid->hide();
     if (Grid->hasFocus())
         Grid->clearFocus();
-    ClosingGrid = false;
+    closingGrid_ = false;
 }
 
 void TTrenForm::SyncGrid() {
-    if (CurrentNo < 1 || Grid->rowCount() == 0)
+    if (run_.CurrentNo < 1 || Grid->rowCount() == 0)
         return;
-    Grid->setCurrentCell((CurrentNo - 1) / GridColumns, (CurrentNo - 1) % GridColumns);
+    Grid->setCurrentCell((run_.CurrentNo - 1) / gridColumns_, (run_.CurrentNo - 1) % gridColumns_);
     if (!Grid->isHidden())
         Grid->viewport()->update();
 }
 
 // A question chosen in the table: the table closes and the question is shown afresh.
-void TTrenForm::ChooseGridCell(int row, int column) {
+void TTrenForm::chooseGridCell(int row, int column) {
     const QTableWidgetItem* item = Grid->item(row, column);
     bool isNumber = false;
     const int number = item ? item->text().toInt(&isNumber) : 0;
     if (!isNumber)
         return;
-    HideGrid();
-    CurrentNo = number;
+    hideGrid();
+    run_.CurrentNo = number;
     ShowQuestion(false);
 }
 
@@ -161,8 +161,8 @@ bool TTrenForm::GridKeyDown(QKeyEvent* event) {
             QNLabelClick();
         return true;
     }
-    if (IsEnterKey(event)) {
-        ChooseGridCell(Grid->currentRow(), Grid->currentColumn());
+    if (isEnterKey(event)) {
+        chooseGridCell(Grid->currentRow(), Grid->currentColumn());
         return true;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -183,12 +183,12 @@ void TTrenForm::GridMouseUp(QMouseEvent* event) {
         return;
     const QModelIndex index = Grid->indexAt(event->position().toPoint());
     if (index.isValid())
-        ChooseGridCell(index.row(), index.column());
+        chooseGridCell(index.row(), index.column());
 }
 
 // GridExit: the open table keeps the focus.
 void TTrenForm::GridExit() {
-    if (!Grid->isHidden() && !ClosingGrid)
+    if (!Grid->isHidden() && !closingGrid_)
         Grid->setFocus();
 }
 
@@ -204,15 +204,15 @@ void TTrenForm::GridDrawCell(QPainter* painter, const QStyleOptionViewItem& opti
 
     QColor fill = kWhite;
     QColor textColor = kWhite;
-    if (hasNumber && number >= 1 && number <= int(Marks.size())) {
-        switch (Marks[size_t(number - 1)]) {
-        case 0:
+    if (hasNumber && number >= 1 && number <= int(run_.Marks.size())) {
+        switch (run_.Marks[size_t(number - 1)]) {
+        case Verdict::None:
             textColor = kBlack;
             break;
-        case 2:
+        case Verdict::Wrong:
             fill = kRed;
             break;
-        default:
+        case Verdict::Correct:
             fill = kGreen;
             break;
         }

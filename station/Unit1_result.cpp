@@ -4,7 +4,6 @@
 #include "core/ConfigUnit.h"
 #include "db/Database.h"
 #include "gui/Dialogs.h"
-#include "platform/NativePath.h"
 #include "station/AviAnimation.h"
 #include "station/StationClock.h"
 
@@ -18,9 +17,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
-#include <algorithm>
 #include <exception>
-#include <filesystem>
 
 using namespace trenform;
 
@@ -58,37 +55,34 @@ private:
 
 const QString kNoAnswer = QStringLiteral("без ответа");
 
-// A question's file on disk below the question directory: the theme directory and the file
-// name. The file's path comes back absolute and normalised, so the directory is compared in
-// that form too; a relative QPath would otherwise cut the wrong characters off.
-std::string questionBelowQPath(const std::string& entry) {
-    const std::string file = UnpadQuestPath(entry);
-    std::string directory;
-    if (fromNativePath(std::filesystem::absolute(toNativePath(Config.QPath)).lexically_normal(),
-                       directory)) {
-        if (!directory.empty() && directory.back() != kPathSeparator)
-            directory += kPathSeparator;
-        if (file.size() > directory.size() && file.compare(0, directory.size(), directory) == 0)
-            return file.substr(directory.size());
-    }
-    return file.size() > Config.QPath.size() ? file.substr(Config.QPath.size()) : file;
-}
-
 } // namespace
 
-void TTrenForm::CreateResultPage(QWidget* page) {
-    ResMsgLabel = MakeLabel(page, "ResMsgLabel");
+void TTrenForm::createResultPage(QWidget* page) {
+    ResMsgLabel = makeLabel(page, "ResMsgLabel");
     ResMsgLabel->setAlignment(Qt::AlignCenter);
-    ResMsgLabel->setFont(PixelFont(64, true, QStringLiteral("Arial")));
-    ResMsgLabel->setGeometry(Scaled(0, 4, 792, 80));
+    ResMsgLabel->setFont(pixelFont(64, true, QStringLiteral("Arial")));
+    ResMsgLabel->setGeometry(scaled(0, 4, 792, 80));
 
     Panel2 = new QFrame(page);
     Panel2->setObjectName("Panel2");
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel2->setGeometry(Scaled(0, 88, 792, 457));
+    Panel2->setGeometry(scaled(0, 88, 792, 457));
+    createResultLines();
 
-    const QFont valueFont = PixelFont(16, true);
-    const QFont captionFont = PixelFont(14, false);
+    Animate = new AviAnimation(Panel2);
+    Animate->setObjectName("Animate");
+    Animate->setBackgroundColor(QColor(192, 192, 192));
+    Animate->setGeometry(scaled(580, 16, 180, 180));
+
+    ResCloseBtn = makeCloseButton(Panel2, "ResCloseBtn", scaled(664, 409, 112, 32));
+    connect(ResCloseBtn, &QPushButton::clicked, this, &TTrenForm::ResCloseBtnClick);
+}
+
+// Examinee, ticket, number of questions and errors, each after its caption; then the heading
+// and the table of answers.
+void TTrenForm::createResultLines() {
+    const QFont valueFont = pixelFont(16, true);
+    const QFont captionFont = pixelFont(14, false);
     struct Line {
         const char* caption;
         const char* captionName;
@@ -104,12 +98,12 @@ void TTrenForm::CreateResultPage(QWidget* page) {
     };
     int y = 12;
     for (const Line& line : lines) {
-        QLabel* caption = MakeLabel(Panel2, line.captionName, QString::fromUtf8(line.caption));
+        QLabel* caption = makeLabel(Panel2, line.captionName, QString::fromUtf8(line.caption));
         caption->setFont(captionFont);
-        caption->setGeometry(Scaled(16, y, 110, 24));
-        QLabel* value = MakeLabel(Panel2, line.valueName);
+        caption->setGeometry(scaled(16, y, 110, 24));
+        QLabel* value = makeLabel(Panel2, line.valueName);
         value->setFont(valueFont);
-        value->setGeometry(Scaled(130, y, 420, 24));
+        value->setGeometry(scaled(130, y, 420, 24));
         if (line.blue) {
             QPalette palette = value->palette();
             palette.setColor(QPalette::WindowText, Qt::blue);
@@ -118,14 +112,17 @@ void TTrenForm::CreateResultPage(QWidget* page) {
         *line.value = value;
         y += 30;
     }
-    QLabel* heading = MakeLabel(Panel2, "Label7", QStringLiteral("Результаты ответов на вопросы:"));
+    QLabel* heading = makeLabel(Panel2, "Label7", QStringLiteral("Результаты ответов на вопросы:"));
     heading->setFont(captionFont);
-    heading->setGeometry(Scaled(16, y + 4, 400, 24));
+    heading->setGeometry(scaled(16, y + 4, 400, 24));
+    createResultTable(y + 32);
+}
 
+void TTrenForm::createResultTable(int top) {
     RGrid = new QTableWidget(Panel2);
     RGrid->setObjectName("RGrid");
     RGrid->setHorizontalHeader(new ResultHeader(RGrid));
-    RGrid->setFont(PixelFont(11, true));
+    RGrid->setFont(pixelFont(11, true));
     RGrid->verticalHeader()->hide();
     RGrid->horizontalHeader()->setSectionsMovable(true);
     for (QHeaderView* header : {RGrid->horizontalHeader(), RGrid->verticalHeader()}) {
@@ -140,51 +137,32 @@ void TTrenForm::CreateResultPage(QWidget* page) {
     RGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     RGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    RGrid->setItemDelegate(MakeCellDelegate(RGrid));
+    RGrid->setItemDelegate(makeCellDelegate(RGrid));
     RGrid->installEventFilter(this);
     RGrid->viewport()->installEventFilter(this);
-    RGrid->setGeometry(Scaled(16, y + 32, 500, 457 - (y + 32) - 16));
-
-    Animate = new AviAnimation(Panel2);
-    Animate->setObjectName("Animate");
-    Animate->setBackgroundColor(QColor(192, 192, 192));
-    Animate->setGeometry(Scaled(580, 16, 180, 180));
-
-    ResCloseBtn = new QPushButton(QStringLiteral("Закрыть"), Panel2);
-    ResCloseBtn->setObjectName("ResCloseBtn");
-    ResCloseBtn->setAutoDefault(false);
-    ResCloseBtn->setFocusPolicy(Qt::NoFocus);
-    ResCloseBtn->setGeometry(Scaled(664, 409, 112, 32));
-    connect(ResCloseBtn, &QPushButton::clicked, this, &TTrenForm::ResCloseBtnClick);
-}
-
-// ErrorCount: questions not answered correctly, those left without an answer included.
-int TTrenForm::errorCount() const {
-    return int(std::count_if(Marks.begin(), Marks.end(), [](char m) { return m != 1; }));
+    RGrid->setGeometry(scaled(16, top, 500, 457 - top - 16));
 }
 
 // ShowResult: the verdict, its clip and the table of answers; the page is on screen before a
 // ticket with an examinee is recorded.
 void TTrenForm::ShowResult() {
-    if (!RunLoaded || Finished)
+    if (!runLoaded_ || run_.Finished)
         return;
     Timer1->stop();
     if (!Grid->isHidden()) // the time may run out while the question table is open
-        HideGrid();
-    const int errors = errorCount();
-    bool good = false;
-    if (IsTicket) {
-        good = errors <= Config.MaxForValid;
-        ResMsgLabel->setText(good ? QStringLiteral("Билет сдан") : QStringLiteral("Билет не сдан"));
-    } else {
-        good = errors == 0;
-        ResMsgLabel->setText(good ? QStringLiteral("Ошибок не допущено")
-                                  : QStringLiteral("Были допущены ошибки"));
-    }
-    Animate->open(good ? QStringLiteral("RIGHT") : QStringLiteral("WRONG"));
+        hideGrid();
+    const int errors = run_.ErrorCount();
+    const bool passed = run_.passed(Config.MaxForValid);
+    if (IsTicket)
+        ResMsgLabel->setText(passed ? QStringLiteral("Билет сдан")
+                                    : QStringLiteral("Билет не сдан"));
+    else
+        ResMsgLabel->setText(passed ? QStringLiteral("Ошибок не допущено")
+                                    : QStringLiteral("Были допущены ошибки"));
+    Animate->open(passed ? QStringLiteral("RIGHT") : QStringLiteral("WRONG"));
     Animate->play();
 
-    FillResultTable();
+    fillResultTable();
     MashLabel->setText(TabNo < 0 ? QString()
                                  : uiText(ExamineeName) + QStringLiteral(" (Таб.№ ") +
                                        QString::number(TabNo) + QStringLiteral(")"));
@@ -193,7 +171,7 @@ void TTrenForm::ShowResult() {
     BadCntLabel->setText(QString::number(errors));
 
     Notebook1->setCurrentIndex(1);
-    Finished = true;
+    run_.Finished = true;
     repaint();
     if (TabNo != -1)
         RecordResult();
@@ -201,7 +179,7 @@ void TTrenForm::ShowResult() {
 
 // The result table: number, correct answer and given answer of every question; the columns
 // are as wide as their headings, the answers do not widen them.
-void TTrenForm::FillResultTable() {
+void TTrenForm::fillResultTable() {
     const QFontMetrics metrics(RGrid->font());
     const QStringList headings{QStringLiteral(" Вопрос "), QStringLiteral(" Правильный ответ "),
                                QStringLiteral(" Ваш ответ ")};
@@ -217,7 +195,7 @@ void TTrenForm::FillResultTable() {
         RGrid->setColumnWidth(column, widths[column]);
     const int rowHeight = metrics.height() + 3;
     for (int i = 0; i < count; ++i) {
-        const TQuest& quest = *Quests[size_t(i)];
+        const TQuest& quest = *quests_[size_t(i)];
         const QString given = quest.Given.empty() ? kNoAnswer : uiText(quest.Given);
         const QString texts[3] = {QString::number(i + 1), uiText(quest.Answer), given};
         for (int column = 0; column < 3; ++column) {
@@ -235,28 +213,13 @@ void TTrenForm::FillResultTable() {
     RGrid->setCurrentCell(0, 0);
 }
 
-// TypeCode: 3, 4 or 5 when the question directory's path holds the digit 1, 2 or 3, else 1.
-int TTrenForm::TypeCode() const {
-    const std::string path =
-        Config.QPath.empty() ? std::string() : Config.QPath.substr(0, Config.QPath.size() - 1);
-    if (path.find('1') != std::string::npos)
-        return 3;
-    if (path.find('2') != std::string::npos)
-        return 4;
-    if (path.find('3') != std::string::npos)
-        return 5;
-    return 1;
-}
-
-// RecordResult: one row per wrongly answered question, or a single row without a question when
-// there is none. A table that cannot be opened is reported, and so is the failed row after it.
+// RecordResult: the rows of the run model, each posted before the next is begun. A table that
+// cannot be opened is reported, and so is the failed row after it.
 void TTrenForm::RecordResult() {
     const QString tableName = uiText(Config.ResTable);
     DbTable table(QStringLiteral("mash"), tableName);
-    int type = 0;
     try {
         table.open();
-        type = TypeCode();
     } catch (const DbError& error) {
         Dialogs::instance().message(
             this,
@@ -265,24 +228,20 @@ void TTrenForm::RecordResult() {
             Dialogs::Icon::Error);
     }
 
-    const DbFields common{{QStringLiteral("Таб N"), TabNo},
-                          {QStringLiteral("Дата"), StationClock::instance().today()},
-                          {QStringLiteral("Билет"), TicketNo},
-                          {QStringLiteral("Сдал"), errorCount() <= Config.MaxForValid},
-                          {QStringLiteral("Тип"), type}};
+    const QDate today = StationClock::instance().today();
     QString failure;
     try {
-        bool anyWrong = false;
-        for (size_t i = 0; i < Marks.size(); ++i) {
-            if (Marks[i] != 2)
-                continue;
-            anyWrong = true;
-            DbFields row = common;
-            row.emplace_back(QStringLiteral("Вопрос"), uiText(questionBelowQPath(Questions[i])));
-            table.appendRow(row);
+        for (const ResultRow& row :
+             run_.resultRows(Questions, Config.QPath, TabNo, TicketNo, Config.MaxForValid)) {
+            DbFields fields{{QStringLiteral("Таб N"), row.TabNo},
+                            {QStringLiteral("Дата"), today},
+                            {QStringLiteral("Билет"), row.TicketNo},
+                            {QStringLiteral("Сдал"), row.Passed},
+                            {QStringLiteral("Тип"), row.Type}};
+            if (row.Question)
+                fields.emplace_back(QStringLiteral("Вопрос"), uiText(*row.Question));
+            table.appendRow(fields);
         }
-        if (!anyWrong)
-            table.appendRow(common);
     } catch (const DbError& error) {
         failure = error.message();
     } catch (const std::exception& error) {
@@ -299,7 +258,7 @@ void TTrenForm::RecordResult() {
 }
 
 bool TTrenForm::RGridKeyDown(QKeyEvent* event) {
-    if (IsEnterKey(event)) {
+    if (isEnterKey(event)) {
         RGridDblClick();
         return true;
     }
@@ -314,9 +273,9 @@ bool TTrenForm::RGridKeyDown(QKeyEvent* event) {
 // so that the window's keys lead back.
 void TTrenForm::RGridDblClick() {
     const int row = RGrid->currentRow();
-    if (row < 0 || row >= int(Quests.size()))
+    if (row < 0 || row >= int(quests_.size()))
         return;
-    CurrentNo = row + 1;
+    run_.CurrentNo = row + 1;
     ShowQuestion(false);
     Notebook1->setCurrentIndex(0);
     if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))

@@ -2,17 +2,24 @@
 
 #include "base/Win1251.h"
 #include "core/ConfigUnit.h"
+#include "core/Ticket.h"
 #include "gui/ClickLabel.h"
 #include "gui/Dialogs.h"
 #include "gui/HoverWatcher.h"
 #include "gui/TextConvert.h"
+#include "platform/BootShell.h"
 #include "platform/DataSources.h"
 #include "platform/NativePath.h"
+#include "platform/Power.h"
+#include "platform/ProgramStart.h"
 #include "station/StationClock.h"
 #include "station/Unit1.h"
+#include "station/Unit3.h"
+#include "station/Unit5.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,8 +57,9 @@ const char* const kNotes[4] = {
 
 } // namespace
 
-TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QWidget(parent) {
-    CreateControls();
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), arguments_(arguments) {
+    createControls();
     FormCreate(arguments);
 }
 
@@ -73,11 +81,11 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     try {
         LoadConfig(Config);
         configLoaded_ = true;
-        if (!FindQuestionDirectory()) {
+        if (!findQuestionDirectory()) {
             endRequested_ = true;
             return;
         }
-        RegisterDataSource();
+        registerDataSource();
         LightPair = 1;
         NoteIndex = 1;
         Notebook1->setCurrentIndex(0);
@@ -86,7 +94,7 @@ void TMainForm::FormCreate(const QStringList& arguments) {
         const CountScanResult counts = ScanCounts(Config.QPath, Themes);
         QuestionsPerTicket = counts.QuestionsPerTicket;
         if (!counts.Error.empty())
-            ShowError(QString::fromStdString(counts.Error));
+            showError(QString::fromStdString(counts.Error));
         // Folders and files of the bank that were left out, and why.
         skipped.insert(skipped.end(), counts.skipped.begin(), counts.skipped.end());
         if (!skipped.empty())
@@ -94,12 +102,12 @@ void TMainForm::FormCreate(const QStringList& arguments) {
                                         QString::fromStdString(describeSkipped(skipped)),
                                         Dialogs::Icon::Warning);
     } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
+        showError(QString::fromUtf8(error.what()));
     }
 }
 
 // Asks for the directory until it holds "null.bmp"; false when the user cancels.
-bool TMainForm::FindQuestionDirectory() {
+bool TMainForm::findQuestionDirectory() {
     while (Config.QPath.empty() || !fileExists(Config.QPath + "null.bmp")) {
         const QString startDirectory =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Вопросы"));
@@ -110,7 +118,7 @@ bool TMainForm::FindQuestionDirectory() {
             return false;
         const QString directory = QFileInfo(chosen).absolutePath();
         std::string qpath;
-        if (!fromNativePath(std::filesystem::path(directory.toStdU16String()), qpath)) {
+        if (!toCp1251Path(directory, qpath)) {
             Dialogs::instance().message(
                 this,
                 QStringLiteral("Путь «%1» содержит символы, которые нельзя сохранить в "
@@ -126,7 +134,7 @@ bool TMainForm::FindQuestionDirectory() {
     return true;
 }
 
-void TMainForm::RegisterDataSource() {
+void TMainForm::registerDataSource() {
     const std::string description =
         win1251::fromUtf8("Временная база данных станции тестирования машинистов");
     ConfigDataSource(DataSourceRequest::Add, kAccessDriver,
@@ -135,6 +143,9 @@ void TMainForm::RegisterDataSource() {
 }
 
 void TMainForm::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
     Themes.clear();
     ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
                      DataSourceAttributes({std::string("DSN=") + kDataSourceName}));
@@ -145,12 +156,12 @@ void TMainForm::FormDestroy() {
     try {
         SaveConfig(Config);
     } catch (const std::exception& error) {
-        ShowError(
+        showError(
             QStringLiteral("Настройка не сохранена: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
-void TMainForm::ShowError(const QString& text) {
+void TMainForm::showError(const QString& text) {
     Dialogs::instance().message(isVisible() ? this : nullptr, text, Dialogs::Icon::Error);
 }
 
@@ -161,6 +172,93 @@ void TMainForm::Button1Click() {
 
 void TMainForm::Button2Click() {
     close();
+}
+
+// Starts get new codes 1..254, one per theme, only when their number no longer matches.
+void TMainForm::drawStartsIfNeeded() {
+    if (Config.Starts.size() == QuestionsPerTicket.size())
+        return;
+    std::string starts;
+    for (size_t i = 0; i < QuestionsPerTicket.size(); ++i)
+        starts += static_cast<char>(StationClock::instance().random(254) + 1);
+    Config.Starts = starts;
+}
+
+void TMainForm::Button3Click() {
+    if (Form3->exec() != QDialog::Accepted)
+        return;
+    const int ticketNo = Form3->TicketNo();
+    drawStartsIfNeeded();
+    const QuestionList ticket = ComposeTicket(Themes, QuestionsPerTicket, Config.Starts, ticketNo);
+    if (ticket.empty()) {
+        Dialogs::instance().message(
+            this,
+            QStringLiteral("В билете № %1 нет ни одного вопроса: во всех темах нет файлов "
+                           "вопросов или их доля в билете равна 0 (файл 0.num). Проверьте "
+                           "каталог с вопросами.")
+                .arg(ticketNo),
+            Dialogs::Icon::Warning);
+        return;
+    }
+    TrenForm->setUpTicket(ticket, ticketNo, Form3->TabNo, Form3->ExamineeName,
+                          toCp1251(Form3->ExamineeEntry()));
+    TrenForm->exec();
+}
+
+void TMainForm::SetBootShell(const std::string& value) {
+    BootShell::instance().write(value);
+    Power::instance().restart();
+}
+
+// The station's program file with the arguments of this instance, each arriving whole.
+std::string TMainForm::stationCommandLine() const {
+    std::vector<std::string> arguments;
+    for (const QString& argument : arguments_)
+        arguments.push_back(toCp1251(argument));
+    return commandLine(toCp1251(QCoreApplication::applicationFilePath()), arguments);
+}
+
+// The configuration is written back and the data source removed before the new instance
+// starts, so the new one reads what was just saved and keeps its own data source.
+void TMainForm::restartWithConfig(const QString& name) {
+    FormDestroy();
+    std::vector<std::string> arguments;
+    if (!name.isEmpty())
+        arguments.push_back(toCp1251(name));
+    ProgramStart::instance().start(toCp1251(QCoreApplication::applicationFilePath()), arguments);
+    QCoreApplication::quit();
+}
+
+bool TMainForm::FormClose() {
+    if (Config.Password.empty())
+        return true;
+    if (BootForm->exec() != QDialog::Accepted)
+        return false;
+    switch (BootForm->SelectedChoice()) {
+    case TBootForm::Choice::Close:
+        return true;
+    case TBootForm::Choice::RestartNormal:
+        SetBootShell("explorer.exe");
+        return true;
+    case TBootForm::Choice::RestartAsExam:
+        SetBootShell(stationCommandLine());
+        return true;
+    case TBootForm::Choice::RestartWithConfig:
+        // The application ends when its message loop finishes; the window is not closed here.
+        restartWithConfig(BootForm->ChosenConfig());
+        return false;
+    case TBootForm::Choice::SwitchOff:
+        Power::instance().switchOff();
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::BuildThemeMenu(const MenuHandler& handler) {
@@ -186,12 +284,7 @@ void TMainForm::DirMenuClick(QAction* item) {
     const int index = item->data().toInt();
     if (index < 0 || index >= static_cast<int>(Themes.size()))
         return;
-    const Theme& theme = Themes[index];
-    TrenForm->Questions = theme.Questions;
-    TrenForm->IsTicket = false;
-    TrenForm->TabNo = -1;
-    TrenForm->setWindowTitle(QStringLiteral("Тренинг по теме \"%1\"").arg(fromCp1251(theme.Name)));
-    TrenForm->SetCloseBox(true);
+    TrenForm->setUpTraining(Themes[index]);
     TrenForm->exec();
 }
 
@@ -206,7 +299,7 @@ void TMainForm::HighlightIfHovered(QPushButton* button, const QPoint& cursorPos)
     button->setPalette(palette);
 }
 
-void TMainForm::HighlightMenuButtons(const QPoint& cursorPos) {
+void TMainForm::highlightMenuButtons(const QPoint& cursorPos) {
     for (QPushButton* button : {Button1, Button3, Button2})
         HighlightIfHovered(button, cursorPos);
 }
@@ -227,7 +320,7 @@ void TMainForm::Timer1Timer() {
     setColour(Label1, randomColour());
     if (Notebook1->currentIndex() != 1)
         return;
-    for (QLabel* line : AboutLines) {
+    for (QLabel* line : aboutLines_) {
         const int tag = line->property("tag").toInt();
         const bool lit = tag == LightPair || tag == LightPair + 4;
         setColour(line, lit ? randomColour() : QColor(Qt::black));

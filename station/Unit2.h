@@ -36,7 +36,7 @@ public:
 
     // True when start-up was abandoned (the question directory was not chosen): the program
     // ends without showing this window.
-    bool EndRequested() const { return endRequested_; }
+    bool endRequested() const { return endRequested_; }
 
     using MenuHandler = std::function<void(QAction* item)>;
     void BuildThemeMenu(const MenuHandler& handler);
@@ -44,6 +44,7 @@ public:
 
     void Button1Click();
     void Button2Click();
+    void Button3Click();
     void DirMenuClick(QAction* item);
     void Timer1Timer();
     void Label1Click();
@@ -52,32 +53,47 @@ public:
     // Returns true when the key is swallowed (Esc).
     bool FormKeyDown(QKeyEvent* event);
 
+    // Whether closing the main window ends the program, after the shutdown dialog when a
+    // password is set; carries out the chosen way to end.
+    bool FormClose();
+    // Writes the shell entry of "system.ini" and asks the system to restart.
+    static void SetBootShell(const std::string& value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createMenuPage();
+    QWidget* createAboutPage();
+    void createCreditLine();
+    void FormCreate(const QStringList& arguments);
+    bool findQuestionDirectory();
+    void registerDataSource();
+    void FormDestroy();
+    void showError(const QString& text);
+    void drawStartsIfNeeded();
+    std::string stationCommandLine() const;
+    void restartWithConfig(const QString& name);
+    void highlightMenuButtons(const QPoint& cursorPos);
+
     QStackedWidget* Notebook1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QLabel* Image1 = nullptr;
-    QList<QLabel*> AboutLines; // Label2..Label9, top to bottom
+    QList<QLabel*> aboutLines_; // Label2..Label9, top to bottom
     ClickLabel* Label9 = nullptr;
     ClickLabel* Label1 = nullptr;
     QFrame* Panel1 = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* DirMenu = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void CreateControls();
-    void FormCreate(const QStringList& arguments);
-    bool FindQuestionDirectory();
-    void RegisterDataSource();
-    void FormDestroy();
-    void ShowError(const QString& text);
-    void HighlightMenuButtons(const QPoint& cursorPos);
-
     HoverWatcher* hover_ = nullptr;
+    QStringList arguments_; // the command line without the program name
     bool endRequested_ = false;
+    bool destroyed_ = false; // FormDestroy has run
     bool configLoaded_ = false;
 };
 

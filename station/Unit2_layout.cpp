@@ -49,7 +49,7 @@ QPushButton* menuButton(QWidget* page, const char* name, const QString& text) {
 
 } // namespace
 
-void TMainForm::CreateControls() {
+void TMainForm::createControls() {
     setObjectName("MainForm");
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     // A fixed-size window with a close box only.
@@ -58,7 +58,39 @@ void TMainForm::CreateControls() {
 
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName("Notebook1");
+    Notebook1->addWidget(createMenuPage());
+    Notebook1->addWidget(createAboutPage());
+    createCreditLine();
 
+    auto* formLayout = new QVBoxLayout(this);
+    formLayout->addWidget(Notebook1, 1);
+    formLayout->addWidget(Panel1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(150);
+
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(Label1, &ClickLabel::clicked, this, &TMainForm::Label1Click);
+    connect(Label9, &ClickLabel::clicked, this, &TMainForm::Label9Click);
+    connect(Notebook1, &QStackedWidget::currentChanged, this, &TMainForm::Notebook1PageChanged);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    hover_ = new HoverWatcher([this](const QPoint& pos) { highlightMenuButtons(pos); }, this);
+    hover_->watch(this);
+    for (QPushButton* button : {Button1, Button3, Button2})
+        hover_->watch(button);
+
+    setFixedSize(580, 380);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Timer1->start();
+}
+
+// Page 0: "Тренировка", "Билеты" and the hidden "Выход", one under the other.
+QWidget* TMainForm::createMenuPage() {
     auto* menuPage = new QWidget(Notebook1);
     auto* menuLayout = new QVBoxLayout(menuPage);
     Button1 = menuButton(menuPage, "Button1", QStringLiteral("Тренировка"));
@@ -69,8 +101,11 @@ void TMainForm::CreateControls() {
     for (QPushButton* button : {Button1, Button3, Button2})
         menuLayout->addWidget(button, 0, Qt::AlignHCenter);
     menuLayout->addStretch();
-    Notebook1->addWidget(menuPage);
+    return menuPage;
+}
 
+// Page 1: the picture and the eight About lines, the first a title, the last the contact line.
+QWidget* TMainForm::createAboutPage() {
     auto* aboutPage = new QWidget(Notebook1);
     auto* aboutLayout = new QHBoxLayout(aboutPage);
     Image1 = new QLabel(aboutPage);
@@ -88,22 +123,25 @@ void TMainForm::CreateControls() {
         label->setObjectName(line.name);
         label->setProperty("tag", line.tag);
         label->setWordWrap(true); // a long line wraps instead of being cut at the window's edge
-        AboutLines.append(label);
+        aboutLines_.append(label);
         linesLayout->addWidget(label);
     }
     linesLayout->addStretch();
     aboutLayout->addLayout(linesLayout, 1);
-    QFont titleFont = AboutLines.front()->font();
+    QFont titleFont = aboutLines_.front()->font();
     titleFont.setPointSize(titleFont.pointSize() + 3);
     titleFont.setBold(true);
-    AboutLines.front()->setFont(titleFont);
+    aboutLines_.front()->setFont(titleFont);
     QFont contactFont = Label9->font();
     contactFont.setBold(true);
     contactFont.setUnderline(true);
     Label9->setFont(contactFont);
     Label9->setCursor(Qt::PointingHandCursor);
-    Notebook1->addWidget(aboutPage);
+    return aboutPage;
+}
 
+// The credit line across the bottom; a click on it switches pages.
+void TMainForm::createCreditLine() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -115,29 +153,4 @@ void TMainForm::CreateControls() {
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setCursor(Qt::PointingHandCursor);
     panelLayout->addWidget(Label1);
-
-    auto* formLayout = new QVBoxLayout(this);
-    formLayout->addWidget(Notebook1, 1);
-    formLayout->addWidget(Panel1);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(150);
-
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
-    connect(Label1, &ClickLabel::clicked, this, &TMainForm::Label1Click);
-    connect(Label9, &ClickLabel::clicked, this, &TMainForm::Label9Click);
-    connect(Notebook1, &QStackedWidget::currentChanged, this, &TMainForm::Notebook1PageChanged);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
-
-    hover_ = new HoverWatcher([this](const QPoint& pos) { HighlightMenuButtons(pos); }, this);
-    hover_->watch(this);
-    for (QPushButton* button : {Button1, Button3, Button2})
-        hover_->watch(button);
-
-    setFixedSize(580, 380);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    Timer1->start();
 }

@@ -8,12 +8,12 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vintor"));
 
-    CreateStationWindows(application.arguments().mid(1));
+    createStationWindows(application.arguments().mid(1));
     int result = 0;
-    if (!MainForm->EndRequested()) {
+    if (!MainForm->endRequested()) {
         MainForm->show();
         result = application.exec();
     }
-    DestroyStationWindows();
+    destroyStationWindows();
     return result;
 }

@@ -106,9 +106,9 @@ TEST(CaseFolding, FoldsEveryScriptToOneForm) {
 
 TEST(Utf8, EscapeControlsKeepsOneLineAndShowsWhatWasThere) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Тема", "Тема"},           {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
-        {"C:\\темы", "C:\\\\темы"}, {"\x01\x7f", "\\u0001\\u007f"},
-        {"\xc2\x98", "\\u0098"},    {"bad\xff", "bad\\xff"},
+        {"Тема", "Тема"},         {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"C:\\темы", "C:\\темы"}, {"\x01\x7f", "\\u0001\\u007f"},
+        {"\xc2\x98", "\\u0098"},  {"bad\xff", "bad\\xff"},
     };
     for (const auto& [text, escaped] : cases)
         EXPECT_EQ(utf8::escapeControls(text), escaped) << text;

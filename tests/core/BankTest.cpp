@@ -217,4 +217,25 @@ TEST(ScanCounts, ConversionErrorNamesTheTextAndLaterThemesGetOne) {
     }
 }
 
+// "Вопрос" of the results table: theme directory, a backslash and the file's name on disk.
+TEST(QuestionBelowQPath, TheThemeDirectoryABackslashAndTheFileOnDisk) {
+    TempDir dir;
+    const std::string sep(1, kPathSeparator);
+    const std::string qpath = dir.qpath();
+    const std::string entry = qpath + cp("Сигналы") + sep + "00000012.tmq";
+    EXPECT_EQ(questionBelowQPath(qpath, entry), cp("Сигналы\\12.tmq"));
+    // The directory is compared in its absolute, normalised form.
+    EXPECT_EQ(questionBelowQPath(qpath + "." + sep + "x" + sep + ".." + sep, entry),
+              cp("Сигналы\\12.tmq"));
+    // A file outside the directory loses as many leading characters as the directory has.
+    EXPECT_EQ(questionBelowQPath(qpath + "a" + sep, qpath + "b" + sep + "00000003.tmq"), "3.tmq");
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string relative = cp("Вопросы") + sep;
+    const std::string below = questionBelowQPath(relative, relative + "T" + sep + "007.tmq");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(below, "T\\7.tmq");
+}
+
 } // namespace

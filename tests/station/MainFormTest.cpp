@@ -1,7 +1,7 @@
 // The main window: start-up on a temporary registry and bank, theme menu, pages, effects, hover.
-#include "base/Win1251.h"
 #include "core/ConfigUnit.h"
 #include "gui/ClickLabel.h"
+#include "gui/TextConvert.h"
 #include "platform/DataSources.h"
 #include "platform/NativePath.h"
 #include "station/StationWindows.h"
@@ -30,11 +30,20 @@ namespace {
 
 const QString kDirectoryTitle = QStringLiteral("Укажите каталог с вопросами");
 
-std::string cp1251(const QString& text) {
-    return win1251::fromUtf16(text.toStdU16String());
+// A control of the main window, found by its name.
+template <class T> T* control(const char* name) {
+    T* found = MainForm->findChild<T*>(name);
+    if (!found)
+        qFatal("the main window has no control %s", name);
+    return found;
 }
-QString unicode(const std::string& text) {
-    return QString::fromStdU16String(win1251::toUtf16(text));
+
+// The About lines Label2 to Label9, top to bottom.
+QList<QLabel*> aboutLines() {
+    QList<QLabel*> lines;
+    for (int n = 2; n <= 9; ++n)
+        lines << control<QLabel>(qPrintable(QStringLiteral("Label%1").arg(n)));
+    return lines;
 }
 
 // Writes the configuration "Test" as the instructor's tool would have left it.
@@ -84,36 +93,36 @@ bool isPlain(const QPushButton* button) {
 class MainFormTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TempRegistry> registry;
-    std::unique_ptr<TempBank> bank;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<FakeClock> clock;
-    bool windowsCreated = false;
+    std::unique_ptr<TempRegistry> registry_;
+    std::unique_ptr<TempBank> bank_;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<FakeClock> clock_;
+    bool windowsCreated_ = false;
 
     // A bank of three themes, one of them empty; every question loads.
     void fillBank() {
         for (int n : {1, 2, 10})
-            bank->addQuestion("Сигналы", n,
-                              TempBank::question("Какой сигнал?", {"Красный", "Зелёный"}, "1"));
-        bank->addFile("Сигналы/3.num");
-        bank->addTheme("Пусто & ничего");
-        bank->addQuestion("Тормоза", 1, TempBank::question("Что?", {"Одно", "Другое"}, "2"));
-        bank->addQuestion("Тормоза", 2, TempBank::question("Где?", {"Здесь", "Там"}, "1"));
+            bank_->addQuestion("Сигналы", n,
+                               TempBank::question("Какой сигнал?", {"Красный", "Зелёный"}, "1"));
+        bank_->addFile("Сигналы/3.num");
+        bank_->addTheme("Пусто & ничего");
+        bank_->addQuestion("Тормоза", 1, TempBank::question("Что?", {"Одно", "Другое"}, "2"));
+        bank_->addQuestion("Тормоза", 2, TempBank::question("Где?", {"Здесь", "Там"}, "1"));
     }
 
     void start() {
-        CreateStationWindows({"Test"});
-        windowsCreated = true;
+        createStationWindows({"Test"});
+        windowsCreated_ = true;
     }
 
     void finish() {
-        DestroyStationWindows();
-        windowsCreated = false;
+        destroyStationWindows();
+        windowsCreated_ = false;
     }
 
     void startShown() {
         fillBank();
-        storeConfig(bank->qpath());
+        storeConfig(bank_->qpath());
         start();
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
@@ -121,42 +130,42 @@ private:
 
 private slots:
     void init() {
-        registry = std::make_unique<TempRegistry>();
-        bank = std::make_unique<TempBank>();
-        dialogs = std::make_unique<FakeDialogs>();
-        clock = std::make_unique<FakeClock>();
+        registry_ = std::make_unique<TempRegistry>();
+        bank_ = std::make_unique<TempBank>();
+        dialogs_ = std::make_unique<FakeDialogs>();
+        clock_ = std::make_unique<FakeClock>();
         Config = TConfig{};
         ConfigName = "MashTest";
     }
 
     void cleanup() {
-        if (windowsCreated)
+        if (windowsCreated_)
             finish();
-        clock.reset();
-        dialogs.reset();
-        bank.reset();
-        registry.reset();
+        clock_.reset();
+        dialogs_.reset();
+        bank_.reset();
+        registry_.reset();
     }
 
     void startsOnConfiguredBank() {
         fillBank();
-        storeConfig(bank->qpath(), "/var/db/depot.sqlite");
+        storeConfig(bank_->qpath(), "/var/db/depot.sqlite");
         start();
 
         QCOMPARE(ConfigName, std::string("Test"));
-        QVERIFY(!MainForm->EndRequested());
-        QVERIFY(dialogs->shown().isEmpty());
+        QVERIFY(!MainForm->endRequested());
+        QVERIFY(dialogs_->shown().isEmpty());
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
         // The application's title goes on the boxes; as Qt's display name the platforms would
         // append it to every window's caption.
         QCOMPARE(Dialogs::title(), QStringLiteral("Программа тестирования машинистов"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
-        QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
-        QVERIFY(MainForm->Timer1->isActive());
-        QCOMPARE(MainForm->Timer1->interval(), 150);
+        QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
+        QVERIFY(control<QTimer>("Timer1")->isActive());
+        QCOMPARE(control<QTimer>("Timer1")->interval(), 150);
         QCOMPARE(MainForm->Themes.size(), size_t(3));
-        QCOMPARE(unicode(MainForm->Themes[0].Name), QStringLiteral("Пусто & ничего"));
-        QCOMPARE(unicode(MainForm->Themes[1].Name), QStringLiteral("Сигналы"));
+        QCOMPARE(fromCp1251(MainForm->Themes[0].Name), QStringLiteral("Пусто & ничего"));
+        QCOMPARE(fromCp1251(MainForm->Themes[1].Name), QStringLiteral("Сигналы"));
         QCOMPARE(MainForm->QuestionsPerTicket, (std::string{'\x01', '\x03', '\x01'}));
         // The data source names the configured database from start to end.
         QCOMPARE(DataSourceFile("mash"), std::optional<std::string>("/var/db/depot.sqlite"));
@@ -170,7 +179,7 @@ private slots:
         finish();
         QCOMPARE(MainForm, nullptr);
         QCOMPARE(DataSourceFile("mash"), std::nullopt);
-        QCOMPARE(storedConfig().QPath, bank->qpath());
+        QCOMPARE(storedConfig().QPath, bank_->qpath());
     }
 
     // The directory dialog comes until the chosen directory holds null.bmp; the choice is saved.
@@ -186,54 +195,54 @@ private slots:
         QFile other(elsewhere.filePath("other.bmp"));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
-        storeConfig(configured ? cp1251(elsewhere.path()) : std::string());
+        storeConfig(configured ? toCp1251(elsewhere.path()) : std::string());
 
-        dialogs->expectOpenFile(other.fileName());
-        dialogs->expectOpenFile(QDir(bank->path()).filePath("null.bmp"));
+        dialogs_->expectOpenFile(other.fileName());
+        dialogs_->expectOpenFile(QDir(bank_->path()).filePath("null.bmp"));
         start();
 
-        QCOMPARE(dialogs->shown().size(), 2);
-        for (const FakeDialogs::Shown& shown : dialogs->shown()) {
+        QCOMPARE(dialogs_->shown().size(), 2);
+        for (const FakeDialogs::Shown& shown : dialogs_->shown()) {
             QCOMPARE(shown.kind, FakeDialogs::Kind::OpenFile);
             QCOMPARE(shown.text, kDirectoryTitle);
             QCOMPARE(shown.fileName, QStringLiteral("null.bmp"));
             QCOMPARE(shown.directory,
                      QDir(QCoreApplication::applicationDirPath()).filePath("Вопросы"));
         }
-        QVERIFY(!MainForm->EndRequested());
-        QCOMPARE(Config.QPath, bank->qpath());
+        QVERIFY(!MainForm->endRequested());
+        QCOMPARE(Config.QPath, bank_->qpath());
         QCOMPARE(MainForm->Themes.size(), size_t(3));
         finish();
-        QCOMPARE(storedConfig().QPath, bank->qpath());
+        QCOMPARE(storedConfig().QPath, bank_->qpath());
     }
 
     void cancelledDirectoryDialogEndsProgram() {
-        storeConfig(cp1251(bank->path()) + "/missing/");
-        dialogs->expectOpenFile(QString());
+        storeConfig(toCp1251(bank_->path()) + "/missing/");
+        dialogs_->expectOpenFile(QString());
         start();
 
-        QVERIFY(MainForm->EndRequested());
+        QVERIFY(MainForm->endRequested());
         QVERIFY(!MainForm->isVisible());
         QVERIFY(MainForm->Themes.empty());
         QCOMPARE(DataSourceFile("mash"), std::nullopt);
         finish();
         // Written back as it was read.
-        QCOMPARE(storedConfig().QPath, cp1251(bank->path()) + "/missing/");
-        QCOMPARE(storedConfig().MashTable, cp1251("Работники цеха эксплуатации"));
+        QCOMPARE(storedConfig().QPath, toCp1251(bank_->path()) + "/missing/");
+        QCOMPARE(storedConfig().MashTable, toCp1251("Работники цеха эксплуатации"));
     }
 
     void countFileThatDoesNotConvertIsReported() {
         fillBank();
-        bank->addFile("Тормоза/x.num");
-        storeConfig(bank->qpath());
-        dialogs->expectMessage();
+        bank_->addFile("Тормоза/x.num");
+        storeConfig(bank_->qpath());
+        dialogs_->expectMessage();
         start();
 
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("x"),
-                 qPrintable(dialogs->messages().first()));
-        QCOMPARE(dialogs->shown().first().icon, Dialogs::Icon::Error);
-        QVERIFY(!MainForm->EndRequested());
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().first().contains("x"),
+                 qPrintable(dialogs_->messages().first()));
+        QCOMPARE(dialogs_->shown().first().icon, Dialogs::Icon::Error);
+        QVERIFY(!MainForm->endRequested());
         QCOMPARE(MainForm->Themes.size(), size_t(3));
         QCOMPARE(MainForm->QuestionsPerTicket.size(), size_t(3));
         QVERIFY(DataSourceFile("mash").has_value());
@@ -241,41 +250,41 @@ private slots:
 
     // A configuration that cannot be read is reported and never overwritten by defaults.
     void unreadableConfigurationIsNotSavedOver() {
-        registry->write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Test\\Config]\n"
-                        "\"QPath\"=dword:00000001\n"
-                        "\"MaxInvalid\"=dword:00000007\n");
-        const std::string before = registry->read();
-        dialogs->expectMessage();
+        registry_->write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Test\\Config]\n"
+                         "\"QPath\"=dword:00000001\n"
+                         "\"MaxInvalid\"=dword:00000007\n");
+        const std::string before = registry_->read();
+        dialogs_->expectMessage();
         start();
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("QPath"),
-                 qPrintable(dialogs->messages().first()));
-        QVERIFY(!MainForm->EndRequested());
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().first().contains("QPath"),
+                 qPrintable(dialogs_->messages().first()));
+        QVERIFY(!MainForm->endRequested());
         finish();
-        QCOMPARE(registry->read(), before);
+        QCOMPARE(registry_->read(), before);
     }
 
     void failedSaveAtEndIsShown() {
         fillBank();
-        storeConfig(bank->qpath());
+        storeConfig(bank_->qpath());
         start();
         // The store becomes unwritable: its path now runs through a regular file.
-        const QByteArray blocked = QDir(bank->path()).filePath("null.bmp/registry.reg").toUtf8();
+        const QByteArray blocked = QDir(bank_->path()).filePath("null.bmp/registry_.reg").toUtf8();
         qputenv("VINTOR_REGISTRY", blocked);
-        dialogs->expectMessage();
+        dialogs_->expectMessage();
         finish();
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().startsWith("Настройка не сохранена"),
-                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().first().startsWith("Настройка не сохранена"),
+                 qPrintable(dialogs_->messages().first()));
     }
 
     void themeMenuListsThemesWithCounts() {
         startShown();
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->pos(), MainForm->Button1->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(menu->pos(), control<QPushButton>("Button1")->mapToGlobal(QPoint(0, 0)));
         QCOMPARE(menuTexts(menu), (QStringList{"Выберите тему:\tВсего вопросов", "-",
                                                "Пусто && ничего\t0", "Сигналы\t3", "Тормоза\t2"}));
         const QList<QAction*> actions = menu->actions();
@@ -286,7 +295,7 @@ private slots:
 
         // The menu is rebuilt on every use: still one header, one separator, three themes.
         menu->close();
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QMenu* again = MainForm->findChild<QMenu*>("DirMenu");
         QCOMPARE(again->actions().size(), 5);
         QCOMPARE(MainForm->findChildren<QMenu*>().size(), 1);
@@ -300,10 +309,10 @@ private slots:
 
     void demonstrationBankMenu() {
         const QString demo = QStringLiteral(VINTOR_SOURCE_DIR "/data/demo");
-        storeConfig(cp1251(demo) + "/");
+        storeConfig(toCp1251(demo) + "/");
         start();
         MainForm->BuildThemeMenu([](QAction*) {});
-        const QList<QAction*> items = MainForm->DirMenu->actions().mid(2);
+        const QList<QAction*> items = control<QMenu>("DirMenu")->actions().mid(2);
         const QStringList themes = QDir(demo).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(items.size(), themes.size());
         for (QAction* item : items) {
@@ -322,11 +331,11 @@ private slots:
         TrenForm->IsTicket = true;
         TrenForm->TicketNo = 17;
         TrenForm->TabNo = 4512;
-        TrenForm->ExamineeName = cp1251("Иванов");
+        TrenForm->ExamineeName = toCp1251("Иванов");
         TrenForm->Questions = {"stale"};
-        TrenForm->SetCloseBox(false);
+        TrenForm->setCloseBox(false);
 
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().size(), 5);
@@ -354,18 +363,18 @@ private slots:
         QCOMPARE(TrenForm->IsTicket, false);
         QCOMPARE(TrenForm->TabNo, -1);
         QCOMPARE(TrenForm->TicketNo, 17);
-        QCOMPARE(TrenForm->ExamineeName, cp1251("Иванов"));
+        QCOMPARE(TrenForm->ExamineeName, toCp1251("Иванов"));
     }
 
     void creditLineSwitchesPages() {
         startShown();
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
-        QCOMPARE(MainForm->Notebook1->currentIndex(), 1);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
+        QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 1);
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("О программе"));
-        QVERIFY(MainForm->Image1->isVisible());
-        QVERIFY(!MainForm->Image1->pixmap().isNull());
+        QVERIFY(control<QLabel>("Image1")->isVisible());
+        QVERIFY(!control<QLabel>("Image1")->pixmap().isNull());
         // Every About line is shown whole, none cut at the window's edge.
-        for (const QLabel* line : MainForm->AboutLines) {
+        for (const QLabel* line : aboutLines()) {
             const QRect inWindow(line->mapTo(MainForm, QPoint(0, 0)), line->size());
             QVERIFY2(MainForm->rect().contains(inWindow), qPrintable(line->text()));
             const QFontMetrics metrics(line->font());
@@ -376,8 +385,8 @@ private slots:
                 QVERIFY2(line->width() >= metrics.horizontalAdvance(line->text()),
                          qPrintable(line->text()));
         }
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
-        QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
+        QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Программа тестирования машинистов"));
     }
 
@@ -385,14 +394,14 @@ private slots:
     void colourEffect() {
         startShown();
         const QColor lit(100, 100, 100);
-        clock->setRandom(100);
+        clock_->setRandom(100);
 
-        clock->queueRandom({10, 20, 30});
+        clock_->queueRandom({10, 20, 30});
         MainForm->Timer1Timer();
-        QCOMPARE(textColour(MainForm->Label1), QColor(10, 20, 30));
+        QCOMPARE(textColour(control<ClickLabel>("Label1")), QColor(10, 20, 30));
         QCOMPARE(MainForm->LightPair, 1);
 
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         const QStringList lines{"Label2", "Label3", "Label4", "Label5",
                                 "Label6", "Label7", "Label8", "Label9"};
         const QStringList expectedLit[] = {{"Label5", "Label6"},
@@ -411,50 +420,50 @@ private slots:
         for (int tick = 0; tick < 2; ++tick)
             checkTick(expectedLit[tick]);
         // Back on the menu page the pair stays put; it continues when the page returns.
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         MainForm->Timer1Timer();
         QCOMPARE(MainForm->LightPair, 3);
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         for (int tick = 2; tick < 5; ++tick)
             checkTick(expectedLit[tick]);
         // Three random parts per colour, each below 255.
-        for (int range : clock->randomRanges())
+        for (int range : clock_->randomRanges())
             QCOMPARE(range, 255);
     }
 
     void contactLineShowsFourMessagesInTurn() {
         startShown();
-        QTest::mouseClick(MainForm->Label1, Qt::LeftButton);
+        QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         for (int i = 0; i < 5; ++i) {
-            dialogs->expectMessage();
-            QTest::mouseClick(MainForm->Label9, Qt::LeftButton);
+            dialogs_->expectMessage();
+            QTest::mouseClick(control<ClickLabel>("Label9"), Qt::LeftButton);
         }
-        const QStringList shown = dialogs->messages();
+        const QStringList shown = dialogs_->messages();
         QCOMPARE(shown.size(), 5);
         QCOMPARE(QSet<QString>(shown.begin(), shown.begin() + 4).size(), 4);
         QCOMPARE(shown[4], shown[0]);
-        for (const FakeDialogs::Shown& s : dialogs->shown())
+        for (const FakeDialogs::Shown& s : dialogs_->shown())
             QCOMPARE(s.icon, Dialogs::Icon::Information);
     }
 
     void escapeDoesNothingAndHiddenExitCloses() {
         startShown();
-        QVERIFY(!MainForm->Button2->isVisible());
-        QCOMPARE(MainForm->Button2->text(), QStringLiteral("Выход"));
-        for (QWidget* target :
-             {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(MainForm->Button1)}) {
+        QVERIFY(!control<QPushButton>("Button2")->isVisible());
+        QCOMPARE(control<QPushButton>("Button2")->text(), QStringLiteral("Выход"));
+        for (QWidget* target : {static_cast<QWidget*>(MainForm),
+                                static_cast<QWidget*>(control<QPushButton>("Button1"))}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QVERIFY(MainForm->isVisible());
-            QCOMPARE(MainForm->Notebook1->currentIndex(), 0);
+            QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
         }
-        MainForm->Button2->click();
+        control<QPushButton>("Button2")->click();
         QVERIFY(!MainForm->isVisible());
     }
 
     void hoverHighlightFollowsCursor() {
         startShown();
-        QPushButton* b1 = MainForm->Button1;
-        QPushButton* b3 = MainForm->Button3;
+        QPushButton* b1 = control<QPushButton>("Button1");
+        QPushButton* b3 = control<QPushButton>("Button3");
 
         QCursor::setPos(b1->mapToGlobal(b1->rect().center()));
         QTRY_VERIFY(isHighlighted(b1));
@@ -467,7 +476,7 @@ private slots:
         QCursor::setPos(MainForm->mapToGlobal(QPoint(2, 2)));
         QTRY_VERIFY(isPlain(b3));
         QVERIFY(isPlain(b1));
-        QVERIFY(isPlain(MainForm->Button2));
+        QVERIFY(isPlain(control<QPushButton>("Button2")));
     }
 };
 

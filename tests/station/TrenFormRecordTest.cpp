@@ -41,13 +41,13 @@ void play(TrenRun& run, const QStringList& typed, bool timeRunsOut) {
 class TrenFormRecordTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QString databaseFile;
+    QTemporaryDir folder_;
+    QString databaseFile_;
 
     // The results table, with a check on the length of "Вопрос" when asked for.
     void createDatabase(const QString& columns) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(databaseFile);
+        db.setDatabaseName(databaseFile_);
         QVERIFY(db.open());
         QSqlQuery query(db);
         QVERIFY2(query.exec(
@@ -82,10 +82,10 @@ class TrenFormRecordTest : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(folder.isValid());
-        databaseFile = folder.filePath(QStringLiteral("mash.sqlite"));
+        QVERIFY(folder_.isValid());
+        databaseFile_ = folder_.filePath(QStringLiteral("mash.sqlite"));
         std::string file;
-        QVERIFY(fromNativePath(std::filesystem::path(databaseFile.toStdU16String()), file));
+        QVERIFY(toCp1251Path(databaseFile_, file));
         const std::string attributes = DataSourceAttributes(
             {"DSN=mash", toCp1251(QStringLiteral("Description=Результаты")), "DBQ=" + file});
         QVERIFY(ConfigDataSource(DataSourceRequest::Add, kAccessDriver, attributes));
@@ -95,7 +95,7 @@ private slots:
         ConfigDataSource(DataSourceRequest::Remove, kAccessDriver,
                          std::string("DSN=mash") + '\0' + '\0');
         QSqlDatabase::removeDatabase(kConnection);
-        QFile::remove(databaseFile);
+        QFile::remove(databaseFile_);
     }
 
     void recordsTheOutcome_data() {
@@ -107,19 +107,14 @@ private slots:
         QTest::addColumn<QString>("errors");
         QTest::addColumn<QStringList>("rows");
 
-        const QString sep = QString(QChar(kPathSeparator));
         const QString day = QStringLiteral("1234|2024-03-15|17|");
         const QStringList twoWrong{"2", "2", "1", "2", "2", "2", "3", "2", "2"};
         QTest::newRow("two wrong, passed")
             << 10 << 2 << (QStringList(twoWrong) << "2") << false << "Билет сдан"
-            << "2"
-            << QStringList{day + "да|1|Тема" + sep + "3.tmq|-",
-                           day + "да|1|Тема" + sep + "7.tmq|-"};
+            << "2" << QStringList{day + "да|1|Тема\\3.tmq|-", day + "да|1|Тема\\7.tmq|-"};
         QTest::newRow("two wrong and one without an answer")
             << 10 << 2 << twoWrong << true << "Билет не сдан"
-            << "3"
-            << QStringList{day + "нет|1|Тема" + sep + "3.tmq|-",
-                           day + "нет|1|Тема" + sep + "7.tmq|-"};
+            << "3" << QStringList{day + "нет|1|Тема\\3.tmq|-", day + "нет|1|Тема\\7.tmq|-"};
         QTest::newRow("all correct")
             << 3 << 0 << QStringList{"2", "2", "2"} << false << "Билет сдан"
             << "0" << QStringList{day + "да|1|-|-"};
@@ -156,7 +151,8 @@ private slots:
         QCOMPARE(rowCount(), 0);
     }
 
-    // "Тип" from the question directory's path; "Вопрос" is the path below it.
+    // "Тип" from the question directory's path; "Вопрос" is the path below it, with a backslash
+    // between theme and file name on every platform.
     void typeFromTheQuestionDirectory_data() {
         QTest::addColumn<QString>("directory");
         QTest::addColumn<int>("type");
@@ -174,9 +170,8 @@ private slots:
         TrenRun run({"2"}, 4, directory);
         QVERIFY(run.startTicket(5, 77, QStringLiteral("Иванов")));
         play(run, {"1"}, false);
-        const QString sep = QString(QChar(kPathSeparator));
-        const QString row = QStringLiteral("77|2024-03-15|5|нет|%1|Тема").arg(type) + sep;
-        QCOMPARE(storedRows(), QStringList{row + "1.tmq|-"});
+        const QString row = QStringLiteral("77|2024-03-15|5|нет|%1|Тема\\1.tmq|-").arg(type);
+        QCOMPARE(storedRows(), QStringList{row});
     }
 
     // A question directory given relative to the working directory, and not normalised, still
@@ -188,13 +183,13 @@ private slots:
         QVERIFY(QDir::setCurrent(run.bank().path()));
         const QString sep = QString(QChar(kPathSeparator));
         Config.QPath = toCp1251(QStringLiteral(".") + sep + QStringLiteral("Вопросы") + sep);
-        run.form().Questions = ListQuestionFiles(Config.QPath, toCp1251(QStringLiteral("Тема")));
+        run.theme().Questions = ListQuestionFiles(Config.QPath, toCp1251(QStringLiteral("Тема")));
         const bool started = run.startTicket(5, 77);
         if (started)
             play(run, {"1", "2"}, false);
         QDir::setCurrent(previous);
         QVERIFY(started);
-        QCOMPARE(storedRows(), QStringList{"77|2024-03-15|5|нет|1|Тема" + sep + "1.tmq|-"});
+        QCOMPARE(storedRows(), QStringList{"77|2024-03-15|5|нет|1|Тема\\1.tmq|-"});
     }
 
     void missingTableGivesBothMessages() {
@@ -240,8 +235,7 @@ private slots:
         QVERIFY(run.startTicket(5, 77));
         play(run, {"2", "2", "1", "2", "2", "2", "2", "2", "2", "1"}, false);
         QCOMPARE(run.dialogs().messages().size(), 1);
-        const QString sep = QString(QChar(kPathSeparator));
-        QCOMPARE(storedRows(), QStringList{"77|2024-03-15|5|нет|1|Тема" + sep + "3.tmq|-"});
+        QCOMPARE(storedRows(), QStringList{"77|2024-03-15|5|нет|1|Тема\\3.tmq|-"});
     }
 };
 

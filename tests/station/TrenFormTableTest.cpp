@@ -11,7 +11,7 @@
 namespace {
 
 void goTo(TrenRun& run, int number) {
-    while (run.form().currentNo() != number)
+    while (run.state().CurrentNo != number)
         run.press(Qt::Key_Right);
 }
 
@@ -179,12 +179,12 @@ private slots:
         TrenRun run(sameAnswers(3));
         QVERIFY(run.startTraining());
         run.answer("1");
-        QCOMPARE(run.form().attemptState(), 1);
+        QCOMPARE(int(run.state().AttemptState), 1);
         run.press(Qt::Key_F1);
         QVERIFY(run.find<QTableWidget>("Grid")->isVisible());
         run.enter();
         QCOMPARE(run.number(), QStringLiteral("1 / 3"));
-        QCOMPARE(run.form().attemptState(), 0);
+        QCOMPARE(int(run.state().AttemptState), 0);
         QCOMPARE(run.message(), QStringLiteral("Первая попытка"));
     }
 

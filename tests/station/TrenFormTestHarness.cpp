@@ -52,7 +52,8 @@ TrenRun::TrenRun(const QStringList& answers, int variants, const QString& questi
     Config.ResTable = toCp1251(QStringLiteral("Результаты тестирования"));
 
     form_ = std::make_unique<TTrenForm>();
-    form_->Questions = ListQuestionFiles(Config.QPath, toCp1251(QStringLiteral("Тема")));
+    theme_.Name = toCp1251(QStringLiteral("Тема"));
+    theme_.Questions = ListQuestionFiles(Config.QPath, theme_.Name);
 }
 
 TrenRun::~TrenRun() {
@@ -64,21 +65,23 @@ QString TrenRun::questionDir() const {
     return questionDir_.isEmpty() ? bank_->path() : bank_->path() + '/' + questionDir_;
 }
 
+void TrenRun::setUpTraining() {
+    form_->setUpTraining(theme_);
+}
+
+// The examinee entry of the caption as the examinee list shows it: name and personnel number.
+void TrenRun::setUpTicket(int ticketNo, int tabNo, const QString& examinee) {
+    const QString entry = QStringLiteral("%1 (%2)").arg(examinee).arg(tabNo);
+    form_->setUpTicket(theme_.Questions, ticketNo, tabNo, toCp1251(examinee), toCp1251(entry));
+}
+
 bool TrenRun::startTraining() {
-    form_->IsTicket = false;
-    form_->TabNo = -1;
-    form_->setWindowTitle(QStringLiteral("Тренинг по теме \"Тема\""));
-    form_->SetCloseBox(true);
+    setUpTraining();
     return show();
 }
 
 bool TrenRun::startTicket(int ticketNo, int tabNo, const QString& examinee) {
-    form_->IsTicket = true;
-    form_->TicketNo = ticketNo;
-    form_->TabNo = tabNo;
-    form_->ExamineeName = toCp1251(examinee);
-    form_->setWindowTitle(QStringLiteral("Контроль по билету № %1").arg(ticketNo));
-    form_->SetCloseBox(false);
+    setUpTicket(ticketNo, tabNo, examinee);
     return show();
 }
 

@@ -1,6 +1,7 @@
 // Runs of the test window on a temporary question bank, driven by an examinee's keys and clicks.
 #pragma once
 
+#include "core/Bank.h"
 #include "gui/TextConvert.h"
 #include "station/Unit1.h"
 #include "support/FakeClock.h"
@@ -25,12 +26,17 @@ public:
 
     TempBank& bank() { return *bank_; }
     TTrenForm& form() { return *form_; }
+    // The theme "Тема" of the bank: its question list is what a run is set up with.
+    Theme& theme() { return theme_; }
+    const TestRun& state() const { return form_->testRun(); }
     FakeClock& clock() { return clock_; }
     FakeDialogs& dialogs() { return dialogs_; }
     QString questionDir() const; // absolute, no final separator
 
-    // Fills the window's fields as the main window does and shows it modally; false when it
-    // did not become the active window.
+    // Sets the window up as the main window does (the same functions), without showing it.
+    void setUpTraining();
+    void setUpTicket(int ticketNo, int tabNo = -1, const QString& examinee = QString());
+    // Sets it up and shows it modally; false when it did not become the active window.
     bool startTraining();
     bool startTicket(int ticketNo, int tabNo = -1, const QString& examinee = QString());
 
@@ -61,6 +67,7 @@ private:
     FakeClock clock_;
     FakeDialogs dialogs_;
     std::unique_ptr<TTrenForm> form_;
+    Theme theme_;
 };
 
 // Answers for a run of `count` questions that all have the same answer.

@@ -53,8 +53,8 @@ private slots:
         auto* edit = run.find<QLineEdit>("Edit1");
         run.answer("1");
         QCOMPARE(run.message(), QStringLiteral("Неверно! См. Правила, п. 1"));
-        QCOMPARE(run.form().attemptState(), 2);
-        QCOMPARE(int(run.form().marks()[0]), 2);
+        QCOMPARE(int(run.state().AttemptState), 2);
+        QCOMPARE(int(run.state().Marks[0]), 2);
         QVERIFY(!edit->isEnabled());
         QCOMPARE(run.field(), QStringLiteral("1 "));
         QCOMPARE(text(run, "ValidAnsLabel"), QStringLiteral("2"));
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(text(run, "WasLabel"), QStringLiteral("неверный"));
         run.enter(); // moves on to the next question without a verdict
         QCOMPARE(run.number(), QStringLiteral("2 / 3"));
-        QVERIFY(!run.form().finished());
+        QVERIFY(!run.state().Finished);
     }
 
     void endedByMaxInvalid() {
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(run.page(), 0);
         run.enter();
         QCOMPARE(run.page(), 1);
-        QVERIFY(run.form().finished());
+        QVERIFY(run.state().Finished);
         QCOMPARE(text(run, "ResMsgLabel"), QStringLiteral("Билет не сдан"));
         auto* clip = run.find<AviAnimation>("Animate");
         QCOMPARE(clip->clipName(), QStringLiteral("WRONG"));
@@ -233,7 +233,7 @@ private slots:
         run.answer("2");
         run.form().close();
         QVERIFY(!run.form().isVisible());
-        QVERIFY(run.form().finished());
+        QVERIFY(run.state().Finished);
         QCOMPARE(text(run, "ResMsgLabel"), QStringLiteral("Билет сдан"));
     }
 
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(run.startTraining());
         for (const QString& answer : answers) {
             run.answer(answer);
-            if (run.form().attemptState() == 2)
+            if (int(run.state().AttemptState) == 2)
                 run.enter();
         }
         QCOMPARE(run.page(), 1);
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(run.startTraining());
         for (const char* answer : {"2", "1", "3", "2", "2"}) {
             run.answer(answer);
-            if (run.form().attemptState() == 2)
+            if (int(run.state().AttemptState) == 2)
                 run.enter();
         }
         QCOMPARE(run.page(), 1);
@@ -331,7 +331,7 @@ private slots:
 
         QVERIFY(run.startTraining());
         QCOMPARE(run.page(), 0);
-        QVERIFY(!run.form().finished());
+        QVERIFY(!run.state().Finished);
         QCOMPARE(run.number(), QStringLiteral("1 / 2"));
         QCOMPARE(text(run, "WasLabel"), QStringLiteral("нет"));
         QVERIFY(run.find<QLineEdit>("Edit1")->isEnabled());
@@ -347,10 +347,10 @@ private slots:
 
     void aQuestionThatFailsToLoadStopsTheRun() {
         TrenRun run(sameAnswers(2));
-        std::string missing = run.form().Questions[1];
+        std::string missing = run.theme().Questions[1];
         missing.replace(missing.size() - 5, 1, "7"); // 00000007.tmq does not exist
-        run.form().Questions[1] = missing;
-        run.form().IsTicket = true;
+        run.theme().Questions[1] = missing;
+        run.setUpTicket(4);
         run.dialogs().expectMessage();
         QCOMPARE(run.form().exec(), int(QDialog::Rejected));
         QVERIFY(!run.form().isVisible());
@@ -365,8 +365,7 @@ private slots:
     // The caller's way: exec() returns once the examinee closes the result page.
     void aWholeTicketThroughExec() {
         TrenRun run(sameAnswers(2));
-        run.form().IsTicket = true;
-        run.form().TicketNo = 5;
+        run.setUpTicket(5);
         bool driven = false;
         QTimer::singleShot(0, &run.form(), [&] {
             [&] {
@@ -384,7 +383,7 @@ private slots:
         });
         run.form().exec();
         QVERIFY(driven);
-        QVERIFY(run.form().finished());
+        QVERIFY(run.state().Finished);
         QCOMPARE(text(run, "ResMsgLabel"), QStringLiteral("Билет не сдан"));
     }
 };

@@ -4,6 +4,7 @@
 #include "core/ConfigUnit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -136,8 +137,8 @@ private slots:
         QFETCH(bool, confirmShown);
         QCOMPARE(run.number(), QStringLiteral("1 / 3"));
         QCOMPARE(run.message(), message);
-        QCOMPARE(run.form().attemptState(), state);
-        QCOMPARE(int(run.form().marks()[0]), mark);
+        QCOMPARE(int(run.state().AttemptState), state);
+        QCOMPARE(int(run.state().Marks[0]), mark);
         QCOMPARE(run.find<QLineEdit>("Edit1")->isEnabled(), fieldEnabled);
         QCOMPARE(run.field(), field);
         QCOMPARE(run.find<QLabel>("ValidAnsLabel")->isVisible(), correctShown);
@@ -155,7 +156,7 @@ private slots:
         run.answer("2");
         run.enter();
         QCOMPARE(run.number(), QStringLiteral("2 / 3"));
-        QCOMPARE(run.form().attemptState(), 0);
+        QCOMPARE(int(run.state().AttemptState), 0);
         QCOMPARE(run.message(), QStringLiteral("Первая попытка"));
 
         // Second wrong answer: Enter does nothing until the correct answer is typed.
@@ -182,12 +183,12 @@ private slots:
         QVERIFY(run.startTraining());
         run.enter();
         QCOMPARE(run.number(), QStringLiteral("2 / 3"));
-        QCOMPARE(int(run.form().marks()[0]), 0);
+        QCOMPARE(int(run.state().Marks[0]), 0);
 
         run.answer("1");
         run.enter(); // a retry with an empty field stays
         QCOMPARE(run.number(), QStringLiteral("2 / 3"));
-        QCOMPARE(run.form().attemptState(), 1);
+        QCOMPARE(int(run.state().AttemptState), 1);
         QCOMPARE(run.message(), kRetry);
     }
 
@@ -354,7 +355,7 @@ private slots:
         else
             run.form().close();
         QVERIFY(!run.form().isVisible());
-        QVERIFY(!run.form().finished());
+        QVERIFY(!run.state().Finished);
     }
 
     void hoverSetsVariantBold() {
@@ -370,6 +371,22 @@ private slots:
         QVERIFY(!labels[1]->font().bold());
         QTest::mouseMove(run.find<QWidget>("Label1"), QPoint(2, 2));
         QTRY_VERIFY(!labels[0]->font().bold());
+    }
+
+    // The variants of the next question come under a cursor that does not move.
+    void hoverHoldsForTheNextQuestion() {
+        TrenRun run({"2", "2"});
+        QVERIFY(run.startTraining());
+        QApplication::processEvents();
+        QLabel* second = variantLabels(run)[1];
+        QCursor::setPos(second->mapToGlobal(QPoint(5, 5)));
+        QTRY_VERIFY(second->font().bold());
+        run.press(Qt::Key_Right);
+        QCOMPARE(run.number(), QStringLiteral("2 / 2"));
+        const QList<QLabel*> labels = variantLabels(run);
+        QVERIFY(labels[1] != second);
+        QVERIFY(labels[1]->font().bold());
+        QVERIFY(!labels[0]->font().bold() && !labels[2]->font().bold());
     }
 
     // Question 1: a picture; 2: none; 3: a damaged one (null.bmp instead); 4: taller than
@@ -422,7 +439,7 @@ private slots:
         const QString picture = run.questionDir() + QStringLiteral("/Тема/1.bmp");
         writeImage(run.questionDir() + "/null.bmp", 10, 12);
         writeImage(picture, 40, 30);
-        run.form().Questions.push_back(run.form().Questions.front());
+        run.theme().Questions.push_back(run.theme().Questions.front());
         QVERIFY(run.startTraining());
         QVERIFY(QFile::remove(picture));
         run.press(Qt::Key_Right);

@@ -1,12 +1,11 @@
 #include "support/TempBank.h"
 
-#include "base/Win1251.h"
+#include "gui/TextConvert.h"
 #include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -21,7 +20,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray toCp1251Lines(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        const std::string text = win1251::fromUtf16(line.toStdU16String());
+        const std::string text = toCp1251(line);
         bytes.append(text.data(), static_cast<qsizetype>(text.size()));
         bytes.append("\r\n");
     }
@@ -39,7 +38,7 @@ TempBank::TempBank() {
 
 std::string TempBank::qpath() const {
     std::string qpath;
-    if (!fromNativePath(std::filesystem::path(path().toStdU16String()), qpath))
+    if (!toCp1251Path(path(), qpath))
         throw std::runtime_error("temporary directory name has no Windows-1251 form");
     return qpath + kPathSeparator;
 }

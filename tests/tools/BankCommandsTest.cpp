@@ -174,9 +174,10 @@ TEST_F(BankCommands, TicketNamesTheRealFilesBelowTheQuestionDirectory) {
     // offset 1, ticket 3 takes positions 0, 1, 2.
     const Outcome r = runInBank({"ticket", "2", "--starts", "9,2,200"});
     ASSERT_EQ(r.exitCode, 0) << r;
-    EXPECT_EQ(r.out, "Сигналы/2.tmq\nСигналы/10.tmq\nСигналы/1.tmq\nтормоза/5.tmq\n");
+    // A backslash between theme and file name on every platform, as the results table has it.
+    EXPECT_EQ(r.out, "Сигналы\\2.tmq\nСигналы\\10.tmq\nСигналы\\1.tmq\nтормоза\\5.tmq\n");
     EXPECT_EQ(runInBank({"ticket", "3", "--starts", "9,1,200"}).out,
-              "Сигналы/1.tmq\nСигналы/2.tmq\nСигналы/10.tmq\nтормоза/5.tmq\n");
+              "Сигналы\\1.tmq\nСигналы\\2.tmq\nСигналы\\10.tmq\nтормоза\\5.tmq\n");
 }
 
 TEST_F(BankCommands, TicketRefusesOffsetsThatDoNotMatchTheThemes) {

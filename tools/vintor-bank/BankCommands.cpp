@@ -6,12 +6,10 @@
 #include "core/ConfigUnit.h"
 #include "core/Quest.h"
 #include "core/Ticket.h"
-#include "platform/NativePath.h"
 #include "tools/vintor-bank/Cli.h"
 #include "tools/vintor-bank/QuestionJson.h"
 
 #include <charconv>
-#include <filesystem>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -65,15 +63,11 @@ std::string questionDirectory(const CliOptions& options) {
         throw std::runtime_error("Каталог вопросов не задан: укажите --qpath или QPath "
                                  "конфигурации");
     std::error_code ec;
-    const std::filesystem::path native = std::filesystem::absolute(toNativePath(qpath), ec);
+    std::filesystem::absolute(toNativePath(qpath), ec);
     if (ec)
         throw std::runtime_error(describeFileError("Не удаётся найти полный путь каталога вопросов",
                                                    toNativePath(qpath), ec.value()));
-    std::string absolute;
-    fromNativePath(native.lexically_normal(), absolute);
-    if (absolute.back() != kPathSeparator)
-        absolute += kPathSeparator;
-    return absolute;
+    return absoluteQPath(qpath);
 }
 
 int parsePositive(const std::string& text) {
@@ -213,11 +207,8 @@ int ticketCommand(const CliOptions& options) {
     bool failed = false;
     const std::string shares = questionsPerTicket(qpath, themes, failed);
     // Named as the results table names them: the real file below the question directory.
-    for (const std::string& entry : ComposeTicket(themes, shares, starts, n)) {
-        const std::string real = UnpadQuestPath(entry);
-        const bool below = real.compare(0, qpath.size(), qpath) == 0;
-        std::cout << printable(below ? real.substr(qpath.size()) : real) << '\n';
-    }
+    for (const std::string& entry : ComposeTicket(themes, shares, starts, n))
+        std::cout << printable(questionBelowQPath(qpath, entry)) << '\n';
     return failed ? kExitFailure : kExitOk;
 }
 
