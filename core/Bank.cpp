@@ -223,27 +223,28 @@ std::string describeSkipped(const SkippedEntries& skipped, size_t limit) {
     if (skipped.size() > limit)
         text += "\n... и ещё " + std::to_string(skipped.size() - limit);
     return text;
+}
 
-    std::string absoluteQPath(const std::string& qpath) {
-        std::error_code ec;
-        const std::filesystem::path native = std::filesystem::absolute(toNativePath(qpath), ec);
-        std::string absolute;
-        if (ec || !fromNativePath(native.lexically_normal(), absolute))
-            return qpath;
-        if (absolute.empty() || absolute.back() != kPathSeparator)
-            absolute += kPathSeparator;
-        return absolute;
-    }
+std::string absoluteQPath(const std::string& qpath) {
+    std::error_code ec;
+    const std::filesystem::path native = std::filesystem::absolute(toNativePath(qpath), ec);
+    std::string absolute;
+    if (ec || !fromNativePath(native.lexically_normal(), absolute))
+        return qpath;
+    if (absolute.empty() || absolute.back() != kPathSeparator)
+        absolute += kPathSeparator;
+    return absolute;
+}
 
-    std::string questionBelowQPath(const std::string& qpath, const std::string& entry) {
-        const std::string file = UnpadQuestPath(entry);
-        // A relative or unnormalised question directory would otherwise cut the wrong characters.
-        const std::string directory = absoluteQPath(qpath);
-        std::string below;
-        if (file.size() > directory.size() && file.compare(0, directory.size(), directory) == 0)
-            below = file.substr(directory.size());
-        else
-            below = file.size() > qpath.size() ? file.substr(qpath.size()) : file;
-        std::replace(below.begin(), below.end(), kPathSeparator, '\\');
-        return below;
-    }
+std::string questionBelowQPath(const std::string& qpath, const std::string& entry) {
+    const std::string file = UnpadQuestPath(entry);
+    // A relative or unnormalised question directory would otherwise cut the wrong characters.
+    const std::string directory = absoluteQPath(qpath);
+    std::string below;
+    if (file.size() > directory.size() && file.compare(0, directory.size(), directory) == 0)
+        below = file.substr(directory.size());
+    else
+        below = file.size() > qpath.size() ? file.substr(qpath.size()) : file;
+    std::replace(below.begin(), below.end(), kPathSeparator, '\\');
+    return below;
+}

@@ -6,10 +6,12 @@
 #include "core/ConfigUnit.h"
 #include "core/Quest.h"
 #include "core/Ticket.h"
+#include "platform/NativePath.h"
 #include "tools/vintor-bank/Cli.h"
 #include "tools/vintor-bank/QuestionJson.h"
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -62,9 +64,9 @@ std::string questionDirectory(const CliOptions& options) {
     if (qpath.empty())
         throw std::runtime_error("Каталог вопросов не задан: укажите --qpath или QPath "
                                  "конфигурации");
+    // absoluteQPath falls back to the directory as given; here the reason is told instead.
     std::error_code ec;
-    std::filesystem::absolute(toNativePath(qpath), ec);
-    if (ec)
+    if (std::filesystem::absolute(toNativePath(qpath), ec).empty() || ec)
         throw std::runtime_error(describeFileError("Не удаётся найти полный путь каталога вопросов",
                                                    toNativePath(qpath), ec.value()));
     return absoluteQPath(qpath);
