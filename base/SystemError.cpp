@@ -28,9 +28,12 @@ std::string systemErrorText(int err) {
         return "открыто слишком много файлов";
     case EIO:
         return "ошибка ввода-вывода";
+#ifdef EDQUOT // not every C library has it
     case EDQUOT:
         return "превышена квота диска";
+#endif
     case EBUSY:
+    case ETXTBSY:
         return "файл занят";
     case ENOLCK:
         return "блокировки недоступны";
@@ -38,13 +41,37 @@ std::string systemErrorText(int err) {
         return "операция прервана";
     case ENOMEM:
         return "недостаточно памяти";
+    case EFBIG:
+    case EOVERFLOW:
+        return "файл слишком большой";
+    case ENXIO:
+    case ENODEV:
+        return "устройство недоступно";
+    case EAGAIN:
+        return "ресурс временно недоступен";
+    case EXDEV:
+        return "файлы находятся на разных дисках";
+    case ENOTEMPTY:
+        return "каталог не пуст";
+    case EINVAL:
+        return "недопустимое имя или операция";
+    case EOPNOTSUPP:
+        return "операция не поддерживается файловой системой";
     default:
-        return "системная ошибка " + std::to_string(err);
+        return "ошибка системы с кодом " + std::to_string(err);
     }
 }
 
-std::string describeFileError(const char* what, const std::filesystem::path& path, int err) {
+std::string pathText(const std::filesystem::path& path) {
     const std::u8string name = path.u8string();
-    return std::string(what) + " \"" + std::string(name.begin(), name.end()) +
-           "\": " + systemErrorText(err);
+    return std::string(name.begin(), name.end());
+}
+
+std::string describeFileProblem(const char* what, const std::filesystem::path& path,
+                                const std::string& reason) {
+    return std::string(what) + " \"" + pathText(path) + "\": " + reason;
+}
+
+std::string describeFileError(const char* what, const std::filesystem::path& path, int err) {
+    return describeFileProblem(what, path, systemErrorText(err));
 }

@@ -54,4 +54,33 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
+std::string escapeControls(std::string_view text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const std::optional<char32_t> cp = decode(text, pos);
+        if (!cp) {
+            const auto byte = static_cast<unsigned char>(text[start]);
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0x0F];
+        } else if (*cp == '\t') {
+            out += "\\t";
+        } else if (*cp == '\n') {
+            out += "\\n";
+        } else if (*cp == '\r') {
+            out += "\\r";
+        } else if (*cp < 0x20 || (*cp >= 0x7F && *cp <= 0x9F)) {
+            out += "\\u00";
+            out += kDigits[*cp >> 4];
+            out += kDigits[*cp & 0x0F];
+        } else {
+            out.append(text.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
 } // namespace utf8

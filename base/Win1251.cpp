@@ -25,7 +25,7 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 };
 
 // Cyrillic letters outside the range А..я, as (upper, lower) pairs.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 14> kExtraCyrillicCase = {{
+constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kExtraCyrillicCase = {{
     {0x80, 0x90},
     {0x81, 0x83},
     {0x8A, 0x9A},
@@ -40,6 +40,7 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 14> kExtraCyrillic
     {0xAA, 0xBA},
     {0xAF, 0xBF},
     {0xB2, 0xB3},
+    {0xBD, 0xBE},
 }};
 
 // Collation rank of one byte, case already folded to upper: digits and punctuation by

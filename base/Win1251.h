@@ -26,6 +26,8 @@ bool equalNoCase(std::string_view a, std::string_view b);
 // then Cyrillic letters in alphabet order with Ё after Е. Returns <0, 0 or >0.
 // Texts that differ only in letter case compare equal.
 int compareRussian(std::string_view a, std::string_view b);
-inline bool lessRussian(std::string_view a, std::string_view b) { return compareRussian(a, b) < 0; }
+inline bool lessRussian(std::string_view a, std::string_view b) {
+    return compareRussian(a, b) < 0;
+}
 
 } // namespace win1251

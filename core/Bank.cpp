@@ -1,10 +1,13 @@
 #include "core/Bank.h"
 
+#include "base/SystemError.h"
+#include "base/Utf8.h"
 #include "base/Win1251.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/NativePath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -60,17 +63,23 @@ bool parseCount(const std::string& text, int32_t& number) {
 
 // Sorts in the Russian collation and drops names equal to one before them; of names that
 // differ only in case the byte-wise smallest stays, so the outcome never depends on the
-// order of the directory.
-void sortUnique(std::vector<std::string>& names) {
+// order of the directory. dropped(name, kept) hears of each name dropped.
+template <typename Dropped> void sortUnique(std::vector<std::string>& names, Dropped dropped) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const int order = win1251::compareRussian(a, b);
         return order != 0 ? order < 0 : a < b;
     });
-    names.erase(std::unique(names.begin(), names.end(),
-                            [](const std::string& a, const std::string& b) {
-                                return win1251::compareRussian(a, b) == 0;
-                            }),
-                names.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (kept > 0 && win1251::compareRussian(names[kept - 1], names[i]) == 0) {
+            dropped(names[i], names[kept - 1]);
+            continue;
+        }
+        if (kept != i)
+            names[kept] = std::move(names[i]);
+        ++kept;
+    }
+    names.resize(kept);
 }
 
 // Built by appending: GCC 12 warns wrongly (-Wrestrict) on the chain of + here.
@@ -86,34 +95,67 @@ std::string conversionError(const std::string& text, const std::string& countFil
     return message;
 }
 
+const char* const kNotWin1251 = "в имени есть символы, которых нет в кодировке Windows-1251";
+const char* const kNotAFile = "это не обычный файл";
+
+std::string below(const std::string& theme, const std::string& systemName) {
+    return win1251::toUtf8(theme) + kPathSeparator + systemName;
+}
+
+void skip(SkippedEntries* skipped, std::string name, std::string reason) {
+    if (skipped)
+        skipped->push_back({std::move(name), std::move(reason)});
+}
+
 } // namespace
 
-ThemeList ScanThemes(const std::string& qpath) {
+ThemeList ScanThemes(const std::string& qpath, SkippedEntries* skipped) {
     std::vector<std::string> names;
-    forEachDirectoryEntry(qpath, [&](const std::string& name, bool isDirectory) {
-        if (!name.empty() && name[0] != '.' && isDirectory)
-            names.push_back(name);
+    forEachDirectoryEntry(qpath, [&](const DirectoryEntry& entry) {
+        if (entry.systemName[0] == '.' || entry.kind != EntryKind::Directory)
+            return;
+        if (entry.hasWin1251Name)
+            names.push_back(entry.name);
+        else
+            skip(skipped, entry.systemName, std::string("папка не стала темой: ") + kNotWin1251);
     });
-    sortUnique(names);
+    sortUnique(names, [&](const std::string& dropped, const std::string& kept) {
+        skip(skipped, win1251::toUtf8(dropped),
+             "папка не стала темой: тема \"" + win1251::toUtf8(kept) +
+                 "\" называется так же, если не различать строчные и заглавные буквы");
+    });
     ThemeList themes;
     themes.reserve(names.size());
     for (std::string& name : names) {
-        QuestionList questions = ListQuestionFiles(qpath, name);
+        QuestionList questions = ListQuestionFiles(qpath, name, skipped);
         themes.push_back({std::move(name), std::move(questions)});
     }
     return themes;
 }
 
-QuestionList ListQuestionFiles(const std::string& qpath, const std::string& theme) {
+QuestionList ListQuestionFiles(const std::string& qpath, const std::string& theme,
+                               SkippedEntries* skipped) {
     const std::string directory = qpath + theme + kPathSeparator;
     std::vector<int32_t> numbers;
-    forEachDirectoryEntry(directory, [&](const std::string& name, bool isDirectory) {
+    const int error = forEachDirectoryEntry(directory, [&](const DirectoryEntry& entry) {
+        if (!endsWith(entry.systemName, ".tmq") || entry.kind == EntryKind::Directory)
+            return;
+        if (!entry.hasWin1251Name) {
+            skip(skipped, below(theme, entry.systemName), std::string("не вопрос: ") + kNotWin1251);
+            return;
+        }
         int32_t number = 0;
-        if (endsWith(name, ".tmq") &&
-            parseQuestionNumber(std::string_view(name).substr(0, name.size() - 4), number) &&
-            !isDirectory)
+        if (!parseQuestionNumber(std::string_view(entry.name).substr(0, entry.name.size() - 4),
+                                 number))
+            return;
+        if (entry.kind == EntryKind::File)
             numbers.push_back(number);
+        else
+            skip(skipped, below(theme, entry.systemName), std::string("не вопрос: ") + kNotAFile);
     });
+    if (error != 0 && error != ENOENT)
+        skip(skipped, win1251::toUtf8(theme),
+             "вопросы темы не прочитаны: " + systemErrorText(error));
     // The list is sorted by its file names: numbers of up to eight digits (zero-padded) in
     // numeric order, longer ones by their digits. For these names of digits and ".tmq" the
     // byte order is the order of the Russian collation.
@@ -143,12 +185,19 @@ CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes) {
         }
         // Of several count files the first in name order counts, whatever the directory's order.
         std::string countFile;
-        forEachDirectoryEntry(qpath + theme.Name + kPathSeparator,
-                              [&](const std::string& name, bool) {
-                                  if (endsWith(name, ".num") &&
-                                      (countFile.empty() || win1251::lessRussian(name, countFile)))
-                                      countFile = name;
-                              });
+        forEachDirectoryEntry(
+            qpath + theme.Name + kPathSeparator, [&](const DirectoryEntry& entry) {
+                if (!endsWith(entry.systemName, ".num"))
+                    return;
+                if (!entry.hasWin1251Name || entry.kind != EntryKind::File) {
+                    skip(&result.skipped, below(theme.Name, entry.systemName),
+                         std::string("не файл числа вопросов: ") +
+                             (entry.hasWin1251Name ? kNotAFile : kNotWin1251));
+                    return;
+                }
+                if (countFile.empty() || win1251::lessRussian(entry.name, countFile))
+                    countFile = entry.name;
+            });
         if (countFile.empty()) {
             result.QuestionsPerTicket += char(1);
             continue;
@@ -165,10 +214,22 @@ CountScanResult ScanCounts(const std::string& qpath, const ThemeList& themes) {
     return result;
 }
 
+std::string describeSkipped(const SkippedEntries& skipped, size_t limit) {
+    if (skipped.empty())
+        return {};
+    std::string text = "В банке вопросов пропущено:";
+    for (size_t i = 0; i < skipped.size() && i < limit; ++i)
+        text += "\n\"" + utf8::escapeControls(skipped[i].name) + "\": " + skipped[i].reason;
+    if (skipped.size() > limit)
+        text += "\n... и ещё " + std::to_string(skipped.size() - limit);
+    return text;
+}
+
 std::string absoluteQPath(const std::string& qpath) {
+    std::error_code ec;
+    const std::filesystem::path native = std::filesystem::absolute(toNativePath(qpath), ec);
     std::string absolute;
-    if (!fromNativePath(std::filesystem::absolute(toNativePath(qpath)).lexically_normal(),
-                        absolute))
+    if (ec || !fromNativePath(native.lexically_normal(), absolute))
         return qpath;
     if (absolute.empty() || absolute.back() != kPathSeparator)
         absolute += kPathSeparator;

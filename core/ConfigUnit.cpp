@@ -38,18 +38,9 @@ const ConfigField& fieldNamed(std::string_view name) {
                       "\": " + reason);
 }
 
-std::optional<registry::Value> readValue(const registry::Key& key, const char* name) {
-    try {
-        return key.read(name);
-    } catch (const registry::RegistryError& e) {
-        failReading(name, e.what());
-    }
-}
-
 // A string value: missing reads as empty, text is cut at its first NUL; any type but REG_SZ
 // and REG_EXPAND_SZ is an error naming the value.
-std::string readText(const registry::Key& key, const char* name) {
-    const std::optional<registry::Value> value = readValue(key, name);
+std::string readText(const std::optional<registry::Value>& value, const char* name) {
     if (!value)
         return {};
     if (value->type != registry::kString && value->type != registry::kExpandString)
@@ -58,72 +49,77 @@ std::string readText(const registry::Key& key, const char* name) {
 }
 
 // A number: anything but a readable REG_DWORD gives the default.
-uint32_t readNumber(const registry::Key& key, const ConfigField& field) {
-    if (const auto value = readValue(key, field.name)) {
+uint32_t readNumber(const std::optional<registry::Value>& value, const ConfigField& field) {
+    if (value) {
         if (const auto number = registry::dwordOf(*value))
             return *number;
     }
     return static_cast<uint32_t>(field.defaultNumber);
 }
 
-void readField(const registry::Key& key, const ConfigField& field, TConfig& config) {
+void readField(const std::optional<registry::Value>& value, const ConfigField& field,
+               TConfig& config) {
     switch (field.kind) {
     case Kind::Text:
-        config.*std::get<std::string TConfig::*>(field.member) = readText(key, field.name);
+        config.*std::get<std::string TConfig::*>(field.member) = readText(value, field.name);
         break;
     case Kind::Integer:
         config.*std::get<int32_t TConfig::*>(field.member) =
-            static_cast<int32_t>(readNumber(key, field));
+            static_cast<int32_t>(readNumber(value, field));
         break;
     case Kind::KeyCode:
         config.*std::get<uint16_t TConfig::*>(field.member) =
-            static_cast<uint16_t>(readNumber(key, field) & 0xFFFF);
+            static_cast<uint16_t>(readNumber(value, field) & 0xFFFF);
         break;
     }
 }
 
-void writeField(registry::Key& key, const ConfigField& field, const TConfig& config) {
+registry::Value storedForm(const ConfigField& field, const TConfig& config) {
     switch (field.kind) {
     case Kind::Text:
-        key.writeString(field.name,
-                        win1251::toUtf16(config.*std::get<std::string TConfig::*>(field.member)));
-        break;
+        return registry::stringValue(
+            win1251::toUtf16(config.*std::get<std::string TConfig::*>(field.member)));
     case Kind::Integer:
-        key.writeDword(field.name,
-                       static_cast<uint32_t>(config.*std::get<int32_t TConfig::*>(field.member)));
-        break;
+        return registry::dwordValue(
+            static_cast<uint32_t>(config.*std::get<int32_t TConfig::*>(field.member)));
     case Kind::KeyCode:
-        key.writeDword(field.name, config.*std::get<uint16_t TConfig::*>(field.member));
-        break;
+        return registry::dwordValue(config.*std::get<uint16_t TConfig::*>(field.member));
     }
+    return {};
 }
 
-// Opens the configuration's key, creating it. A key that cannot be opened stays closed; the
-// reason (a damaged store included) is kept for the first write to report.
-registry::Key openConfigKey(const std::string& name, std::string& failure) {
-    registry::Key key;
-    try {
-        if (!key.open(configValuesKey(name), true))
-            failure = key.failure();
-    } catch (const registry::RegistryError& e) {
-        failure = e.what();
-    }
-    return key;
+// The configuration whose last load could not read the registry, and why. Saving it would
+// replace every stored value by a default, so SaveConfig refuses, as it would on a registry
+// whose key could not be opened.
+std::optional<std::string> unreadName;
+std::string unreadReason;
+
+bool sameName(const std::string& a, const std::string& b) {
+    return win1251::equalNoCase(a, b);
 }
 
-void saveConfigNamed(const std::string& name, const TConfig& config) {
-    std::string failure;
-    registry::Key key = openConfigKey(name, failure);
-    for (const std::string_view fieldName : kSaveOrder) {
+// Writes the named fields of config into configuration name as one change of the registry.
+void saveFields(const std::string& name, const TConfig& config,
+                const std::vector<std::string_view>& fieldNames) {
+    const auto failWriting = [](std::string_view field, const std::string& reason) {
+        throw ConfigError("Не удаётся записать значение реестра \"" + std::string(field) +
+                          "\": " + reason);
+    };
+    if (fieldNames.empty())
+        return;
+    if (unreadName && sameName(*unreadName, name))
+        failWriting(fieldNames.front(),
+                    "конфигурация не была прочитана (" + unreadReason +
+                        "), запись заменила бы её значения значениями по умолчанию");
+    std::vector<registry::NamedValue> values;
+    for (const std::string_view fieldName : fieldNames) {
         const ConfigField& field = fieldNamed(fieldName);
-        try {
-            if (!failure.empty())
-                throw registry::RegistryError(failure);
-            writeField(key, field, config);
-        } catch (const registry::RegistryError& e) {
-            throw ConfigError(std::string("Не удаётся записать значение реестра \"") + field.name +
-                              "\": " + e.what());
-        }
+        values.push_back({field.name, storedForm(field, config)});
+    }
+    try {
+        registry::writeValues(configValuesKey(name), values);
+    } catch (const registry::RegistryError& e) {
+        failWriting(e.valueName().empty() ? fieldNames.front() : e.valueName(), e.what());
     }
 }
 
@@ -150,16 +146,34 @@ std::string configValuesKey(const std::string& name) {
     return std::string(kConfigRootKey) + "\\" + win1251::toUtf8(name) + "\\Config";
 }
 
-void LoadConfig(TConfig& config) {
-    registry::Key key;
+std::string loadConfigChecked(TConfig& config) {
+    const std::string path = configValuesKey(ConfigName);
+    const std::vector<std::string> names(std::begin(kLoadOrder), std::end(kLoadOrder));
+    registry::KeyValues stored;
     try {
-        key.open(configValuesKey(ConfigName), true);
+        // The key is opened for reading and writing, as the programs will write it back.
+        stored = registry::readValues(path, names, true);
+        if (stored.outcome == registry::KeyRead::Missing) {
+            // Loading a configuration that does not exist yet creates its key, empty; a key
+            // that cannot be created reads as absent, like one that cannot be opened.
+            try {
+                registry::writeValues(path, {});
+            } catch (const registry::RegistryError&) {
+            }
+        }
     } catch (const registry::RegistryError& e) {
         throw ConfigError(std::string("Не удаётся открыть конфигурацию: ") + e.what());
     }
-    for (const std::string_view name : kLoadOrder)
-        readField(key, fieldNamed(name), config);
-    key.close();
+    if (stored.outcome == registry::KeyRead::Unavailable) {
+        unreadName = ConfigName;
+        unreadReason = stored.failure;
+    } else if (unreadName && sameName(*unreadName, ConfigName)) {
+        unreadName.reset();
+    }
+    if (stored.values.size() != names.size())
+        stored.values.assign(names.size(), std::nullopt);
+    for (size_t i = 0; i < names.size(); ++i)
+        readField(stored.values[i], fieldNamed(names[i]), config);
 
     // An empty text counts as absent where the field has a default.
     for (const ConfigField& field : configFields()) {
@@ -171,14 +185,33 @@ void LoadConfig(TConfig& config) {
     }
     if (!config.QPath.empty() && config.QPath.back() != kPathSeparator)
         config.QPath += kPathSeparator;
+    return stored.outcome == registry::KeyRead::Unavailable ? stored.failure : std::string();
+}
+
+void LoadConfig(TConfig& config) {
+    loadConfigChecked(config);
 }
 
 void SaveConfig(const TConfig& config) {
-    saveConfigNamed(ConfigName, config);
+    saveFields(ConfigName, config, {std::begin(kSaveOrder), std::end(kSaveOrder)});
 }
 
 void saveConfigAs(const std::string& name, const TConfig& config) {
-    saveConfigNamed(name, config);
+    saveFields(name, config, {std::begin(kSaveOrder), std::end(kSaveOrder)});
+}
+
+void saveConfigFields(const TConfig& config, const std::vector<std::string>& fieldNames) {
+    std::vector<std::string_view> names;
+    // In the order SaveConfig writes them, each once.
+    for (const std::string_view name : kSaveOrder) {
+        if (std::find(fieldNames.begin(), fieldNames.end(), name) != fieldNames.end())
+            names.push_back(name);
+    }
+    for (const std::string& name : fieldNames) {
+        if (std::find(std::begin(kSaveOrder), std::end(kSaveOrder), name) == std::end(kSaveOrder))
+            throw ConfigError("Нет такого поля конфигурации: \"" + name + "\"");
+    }
+    saveFields(ConfigName, config, names);
 }
 
 bool PasswordMatches(const std::string& text) {
@@ -204,6 +237,10 @@ std::vector<std::string> listConfigs() {
         if (ok)
             names.push_back(std::move(name));
     }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int order = win1251::compareRussian(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
     return names;
 }
 

@@ -32,8 +32,18 @@ public:
 extern TConfig Config;
 extern std::string ConfigName; // Windows-1251, initially "MashTest"
 
+// LoadConfig reads the configuration's values at one moment; SaveConfig writes all eleven as
+// one change of the registry (see registry::writeValues). A configuration whose last load could
+// not read the registry is not saved over: SaveConfig then fails naming "QPath", as it does when
+// the key cannot be opened.
 void LoadConfig(TConfig& config);
 void SaveConfig(const TConfig& config);
+// LoadConfig that also tells why the registry could not be read: empty when the values were
+// read (or the configuration is new), else the reason, with config holding the defaults.
+std::string loadConfigChecked(TConfig& config);
+// Writes only the named fields of config into configuration ConfigName, as one change, creating
+// it. ConfigError for a name that is no field, or a write the registry refuses.
+void saveConfigFields(const TConfig& config, const std::vector<std::string>& fieldNames);
 
 // The only ways to test or set the password of Config. Texts are Windows-1251.
 bool PasswordMatches(const std::string& text);
@@ -63,9 +73,9 @@ struct ConfigField {
 // The eleven values in the order of TConfig's fields.
 const std::vector<ConfigField>& configFields();
 
-// The configuration names (Windows-1251) in the order the registry lists them; empty when the
-// list cannot be opened; a damaged store throws ConfigError. Names without a Windows-1251 form
-// are left out.
+// The configuration names (Windows-1251) in the Russian collation (win1251::compareRussian);
+// empty when the list cannot be opened; a damaged store throws ConfigError. Names without a
+// Windows-1251 form are left out.
 std::vector<std::string> listConfigs();
 // Whether the key of configuration name exists. The empty name names the key that holds all
 // configurations, which always counts as existing.

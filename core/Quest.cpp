@@ -1,5 +1,6 @@
 #include "core/Quest.h"
 
+#include "base/SystemError.h"
 #include "base/Win1251.h"
 #include "platform/NativePath.h"
 
@@ -46,6 +47,16 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// The line number (from 1) of the byte at offset, lines ending as splitLines ends them.
+size_t lineOfOffset(const std::string& text, size_t offset) {
+    size_t line = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
 bool isPlain(const std::vector<std::string>& lines) {
     return lines.front().find(plainMarker()) != std::string::npos;
 }
@@ -71,10 +82,10 @@ ListIndexError missingLine(const std::string& path, size_t line) {
                           std::to_string(line));
 }
 
+// Only a regular file (or a link to one) is a picture: never a FIFO or a device.
 bool isFile(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::status(toNativePath(path), ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+    return std::filesystem::is_regular_file(toNativePath(path), ec);
 }
 
 // n.jpg, else n.bmp beside the question file n.tmq, else nothing.
@@ -144,14 +155,36 @@ void TQuest::Load(const QuestionList& list, int n, bool numbering) {
         throw ListIndexError("Номер вопроса " + std::to_string(n) + " вне списка из " +
                              std::to_string(list.size()));
     const std::string path = UnpadQuestPath(list[static_cast<size_t>(n) - 1]);
-    std::vector<std::string> lines = splitLines(readWholeFile(toNativePath(path)));
+    loadText(readWholeFile(toNativePath(path), kMaxQuestionFileSize), path, n, numbering);
+}
+
+void TQuest::loadText(const std::string& bytes, const std::string& path, int index,
+                      bool numbering) {
+    std::vector<std::string> lines = splitLines(bytes);
     if (lines.empty())
         throw missingLine(path, 1);
     if (!isPlain(lines))
         scrambleFromLine2(lines);
 
+    // The blocks are read before anything changes, so a file with too many variants is
+    // refused with the question as it was.
+    std::string reference, text;
+    std::vector<std::string> variants;
+    if (lines.size() >= 3) {
+        BlockReader reader(lines);
+        reader.next(false, 0, 0, reference);
+        reader.next(false, 0, 0, text);
+        std::string variant;
+        for (size_t k = 1; reader.next(numbering, k, variants.size(), variant); ++k) {
+            if (variants.size() == kMaxVariants)
+                throw FileError("В файле вопроса " + describePath(path) + " больше " +
+                                std::to_string(kMaxVariants) + " вариантов ответа");
+            variants.push_back(variant);
+        }
+    }
+
     Variants.clear();
-    Index = n;
+    Index = index;
     Given.clear();
     Picture = findPicture(path);
     if (lines.size() < 2)
@@ -160,13 +193,9 @@ void TQuest::Load(const QuestionList& list, int n, bool numbering) {
     if (lines.size() < 3)
         throw missingLine(path, 3);
     Answer = lines[2];
-
-    BlockReader reader(lines);
-    reader.next(false, 0, 0, Reference);
-    reader.next(false, 0, 0, Text);
-    std::string variant;
-    for (size_t k = 1; reader.next(numbering, k, Variants.size(), variant); ++k)
-        Variants.push_back(variant);
+    Reference = std::move(reference);
+    Text = std::move(text);
+    Variants = std::move(variants);
 }
 
 bool TQuest::IsCorrect(const std::string& typed) const {
@@ -183,7 +212,14 @@ bool TQuest::IsCorrect(const std::string& typed) const {
 
 void ScrambleFile(const std::string& path, int direction) {
     const auto native = toNativePath(path);
-    std::vector<std::string> lines = splitLines(readWholeFile(native));
+    const std::string bytes = readWholeFile(native, kMaxQuestionFileSize);
+    // The text ends at a NUL: written back, whatever follows it would be lost.
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string::npos && bytes.find_first_not_of('\0', nul) != std::string::npos)
+        throw ScrambleError("Файл вопроса " + describePath(path) + " не изменён: в строке " +
+                            std::to_string(lineOfOffset(bytes, nul)) +
+                            " есть нулевой байт, а текст после него при записи пропал бы");
+    std::vector<std::string> lines = splitLines(bytes);
     if (lines.empty())
         throw missingLine(path, 1);
     const bool plain = isPlain(lines);
@@ -210,8 +246,13 @@ void ScrambleFile(const std::string& path, int direction) {
 }
 
 std::string UnpadQuestPath(const std::string& path) {
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(toNativePath(path)).lexically_normal();
+    const std::filesystem::path native = toNativePath(path);
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(native, ec);
+    if (ec)
+        throw FileError(
+            describeFileError("Не удаётся найти полный путь файла", native, ec.value()));
+    absolute = absolute.lexically_normal();
     std::string full;
     fromNativePath(absolute, full);
     const size_t nameStart = full.rfind(kPathSeparator) + 1; // absolute: a separator exists

@@ -1,5 +1,6 @@
 #include "platform/RegistryFile.h"
 
+#include "base/CaseFolding.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -67,36 +68,69 @@ std::optional<std::string> quotableText(const std::vector<unsigned char>& data) 
     return text;
 }
 
-// UTF-8 text of a whole file given in UTF-16LE (after its byte order mark).
-std::string utf16FileToUtf8(std::string_view bytes) {
+[[noreturn]] void damaged(const std::string& fileName, size_t line, const std::string& what) {
+    throw RegistryError("Файл реестра \"" + fileName + "\" повреждён, строка " +
+                        std::to_string(line) + ": " + what);
+}
+
+std::string hexUnit(char32_t unit) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(unit));
+    return text;
+}
+
+// UTF-8 text of a whole file given in UTF-16LE (after its byte order mark). A surrogate without
+// its pair or an odd last byte is damage, reported with its line.
+std::string utf16FileToUtf8(std::string_view bytes, const std::string& fileName) {
     std::string out;
+    size_t line = 1;
+    auto unitAt = [&](size_t i) -> char32_t {
+        return static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+    };
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t cp =
-            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
-                                 static_cast<unsigned char>(bytes[i + 3]) << 8;
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
+        char32_t cp = unitAt(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 &&
+            unitAt(i + 2) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            damaged(fileName, line, "непарный суррогат UTF-16 " + hexUnit(cp));
         }
-        utf8::append(out, cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp);
+        if (cp == '\n')
+            ++line;
+        utf8::append(out, cp);
     }
+    if (bytes.size() % 2 != 0)
+        damaged(fileName, line, "файл в UTF-16 обрывается на половине символа");
     return out;
 }
 
-// --- Names ------------------------------------------------------------------------------------
-
-char32_t upperOf(char32_t cp) {
-    if (cp >= U'a' && cp <= U'z')
-        return cp - 0x20;
-    if (cp >= 0x430 && cp <= 0x44F) // а..я
-        return cp - 0x20;
-    if (cp >= 0x450 && cp <= 0x45F) // ѐ..џ, ё included
-        return cp - 0x50;
-    return cp;
+// Why string data of REG_SZ or REG_EXPAND_SZ is not UTF-16 text; empty when it is.
+std::string utf16DataProblem(const std::vector<unsigned char>& data) {
+    if (data.size() % 2 != 0)
+        return "нечётное число байтов в строке UTF-16";
+    const size_t units = data.size() / 2;
+    auto unitAt = [&](size_t i) -> char32_t { return data[2 * i] | (data[2 * i + 1] << 8); };
+    for (size_t i = 0; i < units; ++i) {
+        const char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units && unitAt(i + 1) >= 0xDC00 &&
+            unitAt(i + 1) <= 0xDFFF)
+            ++i;
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            return "непарный суррогат UTF-16 " + hexUnit(unit);
+    }
+    return {};
 }
+
+// The number of characters of UTF-8 text; bytes that are not UTF-8 count one each.
+size_t characterCount(std::string_view text) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size(); ++count)
+        utf8::decode(text, pos);
+    return count;
+}
+
+// --- Names ------------------------------------------------------------------------------------
 
 bool hasControlOrBadUtf8(std::string_view name) {
     for (size_t pos = 0; pos < name.size();) {
@@ -105,12 +139,6 @@ bool hasControlOrBadUtf8(std::string_view name) {
             return true;
     }
     return false;
-}
-
-auto subkeyPosition(StoredKey& parent, const std::string& folded) {
-    return std::lower_bound(
-        parent.subkeys.begin(), parent.subkeys.end(), folded,
-        [](const StoredKey& key, const std::string& f) { return foldName(key.name) < f; });
 }
 
 // --- Parsing ----------------------------------------------------------------------------------
@@ -164,8 +192,7 @@ private:
     }
 
     [[noreturn]] void fail(size_t index, const std::string& what) const {
-        throw RegistryError("Файл реестра \"" + fileName_ + "\" повреждён, строка " +
-                            std::to_string(index + 1) + ": " + what);
+        damaged(fileName_, index + 1, what);
     }
 
     StoredKey& section(StoredKey& root, std::string_view line, size_t index) {
@@ -175,7 +202,7 @@ private:
         if (!path.empty() && path.front() == '-')
             fail(index, "удаление раздела в файле хранилища недопустимо");
         const size_t slash = path.find('\\');
-        if (foldName(path.substr(0, slash)) != kRootName)
+        if (foldName(path.substr(0, slash)) != foldName(kRootName))
             fail(index, "раздел вне HKEY_LOCAL_MACHINE");
         std::vector<std::string> names;
         if (slash != std::string_view::npos &&
@@ -271,7 +298,12 @@ private:
             }
             if (!rest.starts_with(':'))
                 fail(index, "нет двоеточия после hex");
-            return Value{type, parseBytes(rest.substr(1), index)};
+            Value value{type, parseBytes(rest.substr(1), index)};
+            if (type == kString || type == kExpandString) {
+                if (const std::string problem = utf16DataProblem(value.data); !problem.empty())
+                    fail(index, problem);
+            }
+            return value;
         }
         if (data == "-")
             fail(index, "удаление значения в файле хранилища недопустимо");
@@ -291,8 +323,7 @@ private:
             unsigned byte = 0;
             const auto [end, ec] =
                 std::from_chars(token.data(), token.data() + token.size(), byte, 16);
-            if (token.empty() || token.size() > 2 || ec != std::errc{} ||
-                end != token.data() + token.size())
+            if (token.size() != 2 || ec != std::errc{} || end != token.data() + token.size())
                 fail(index, "неверный байт \"" + std::string(token) + "\"");
             bytes.push_back(static_cast<unsigned char>(byte));
             if (comma == std::string_view::npos)
@@ -363,8 +394,8 @@ void formatKey(const StoredKey& key, const std::string& path, std::string& out) 
     out += "\n[" + path + "]\n";
     for (const StoredValue& value : key.values)
         out += formatValue(value);
-    for (const StoredKey& subkey : key.subkeys)
-        formatKey(subkey, path + "\\" + subkey.name, out);
+    for (const auto& [folded, subkey] : key.subkeys)
+        formatKey(*subkey, path + "\\" + subkey->name, out);
 }
 
 } // namespace
@@ -374,7 +405,7 @@ std::string foldName(std::string_view name) {
     for (size_t pos = 0; pos < name.size();) {
         const size_t start = pos;
         if (const auto cp = utf8::decode(name, pos))
-            utf8::append(out, upperOf(*cp));
+            utf8::append(out, foldCase(*cp));
         else
             out += name[start];
     }
@@ -392,7 +423,8 @@ bool splitKeyPath(std::string_view path, std::vector<std::string>& names) {
         const size_t slash = path.find('\\', start);
         const std::string_view name =
             path.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        if (name.empty() || hasControlOrBadUtf8(name))
+        if (name.empty() || hasControlOrBadUtf8(name) || characterCount(name) > kMaxKeyNameLength ||
+            names.size() == kMaxKeyDepth)
             return false;
         names.emplace_back(name);
         if (slash == std::string_view::npos)
@@ -402,17 +434,16 @@ bool splitKeyPath(std::string_view path, std::vector<std::string>& names) {
 }
 
 bool isValidValueName(std::string_view name) {
-    return !hasControlOrBadUtf8(name);
+    return !hasControlOrBadUtf8(name) && characterCount(name) <= kMaxValueNameLength;
 }
 
 StoredKey* findKey(StoredKey& root, const std::vector<std::string>& names) {
     StoredKey* key = &root;
     for (const std::string& name : names) {
-        const std::string folded = foldName(name);
-        const auto it = subkeyPosition(*key, folded);
-        if (it == key->subkeys.end() || foldName(it->name) != folded)
+        const auto it = key->subkeys.find(foldName(name));
+        if (it == key->subkeys.end())
             return nullptr;
-        key = &*it;
+        key = it->second.get();
     }
     return key;
 }
@@ -420,49 +451,37 @@ StoredKey* findKey(StoredKey& root, const std::vector<std::string>& names) {
 StoredKey& makeKey(StoredKey& root, const std::vector<std::string>& names, bool& created) {
     StoredKey* key = &root;
     for (const std::string& name : names) {
-        const std::string folded = foldName(name);
-        auto it = subkeyPosition(*key, folded);
-        if (it == key->subkeys.end() || foldName(it->name) != folded) {
-            it = key->subkeys.insert(it, StoredKey{name, {}, {}});
+        auto [it, inserted] = key->subkeys.try_emplace(foldName(name));
+        if (inserted) {
+            it->second = std::make_unique<StoredKey>();
+            it->second->name = name;
             created = true;
         }
-        key = &*it;
+        key = it->second.get();
     }
     return *key;
 }
 
 bool removeSubkey(StoredKey& parent, std::string_view name) {
-    const std::string folded = foldName(name);
-    const auto it = subkeyPosition(parent, folded);
-    if (it == parent.subkeys.end() || foldName(it->name) != folded)
-        return false;
-    parent.subkeys.erase(it);
-    return true;
+    return parent.subkeys.erase(foldName(name)) > 0;
 }
 
 const StoredValue* findValue(const StoredKey& key, std::string_view name) {
-    const std::string folded = foldName(name);
-    for (const StoredValue& value : key.values) {
-        if (foldName(value.name) == folded)
-            return &value;
-    }
-    return nullptr;
+    const auto it = key.valueIndex.find(foldName(name));
+    return it == key.valueIndex.end() ? nullptr : &key.values[it->second];
 }
 
 void setValue(StoredKey& key, std::string_view name, Value value) {
-    const std::string folded = foldName(name);
-    for (StoredValue& existing : key.values) {
-        if (foldName(existing.name) == folded) {
-            existing.value = std::move(value);
-            return;
-        }
-    }
-    key.values.push_back(StoredValue{std::string(name), std::move(value)});
+    const auto [it, inserted] = key.valueIndex.try_emplace(foldName(name), key.values.size());
+    if (inserted)
+        key.values.push_back(StoredValue{std::string(name), std::move(value)});
+    else
+        key.values[it->second].value = std::move(value);
 }
 
 StoredKey parseStore(std::string_view text, const std::string& fileName) {
     if (text.starts_with("\xFF\xFE")) {
-        const std::string utf8 = utf16FileToUtf8(text.substr(2));
+        const std::string utf8 = utf16FileToUtf8(text.substr(2), fileName);
         return Parser(utf8, fileName).parse();
     }
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -477,8 +496,8 @@ std::string formatStore(const StoredKey& root) {
         for (const StoredValue& value : root.values)
             out += formatValue(value);
     }
-    for (const StoredKey& key : root.subkeys)
-        formatKey(key, std::string(kRootName) + "\\" + key.name, out);
+    for (const auto& [folded, key] : root.subkeys)
+        formatKey(*key, std::string(kRootName) + "\\" + key->name, out);
     return out;
 }
 

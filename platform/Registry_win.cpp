@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
 namespace registry {
 
 namespace {
@@ -101,18 +104,19 @@ void Key::close() {
     failure_.clear();
 }
 
-std::optional<Value> Key::read(std::string_view name) const {
-    if (!impl_)
-        return std::nullopt;
+namespace {
+
+// The value of that name in an open key; nothing when it is missing or cannot be read.
+std::optional<Value> queryValue(HKEY handle, std::string_view name) {
     const std::wstring wname = wide(name);
     DWORD type = 0;
     DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(impl_->handle, wname.c_str(), nullptr, &type, nullptr, &size);
+    LSTATUS status = RegQueryValueExW(handle, wname.c_str(), nullptr, &type, nullptr, &size);
     Value value;
     // The value may grow between the two calls: ask again until it fits.
     while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
         value.data.resize(size);
-        status = RegQueryValueExW(impl_->handle, wname.c_str(), nullptr, &type,
+        status = RegQueryValueExW(handle, wname.c_str(), nullptr, &type,
                                   value.data.empty() ? nullptr : value.data.data(), &size);
         if (status == ERROR_SUCCESS) {
             value.data.resize(size);
@@ -123,29 +127,40 @@ std::optional<Value> Key::read(std::string_view name) const {
     return std::nullopt;
 }
 
+// Writes one value into an open key; RegistryError names the value when it is refused.
+void setValueOn(HKEY handle, std::string_view name, const Value& value) {
+    const LSTATUS status = RegSetValueExW(handle, wide(name).c_str(), 0, value.type,
+                                          value.data.empty() ? nullptr : value.data.data(),
+                                          static_cast<DWORD>(value.data.size()));
+    if (status != ERROR_SUCCESS)
+        throw RegistryError(describe(status), std::string(name));
+}
+
+} // namespace
+
+std::optional<Value> Key::read(std::string_view name) const {
+    if (!impl_)
+        return std::nullopt;
+    return queryValue(impl_->handle, name);
+}
+
 namespace {
 
-void setValue(const Key::Impl* impl, const std::string& failure, std::string_view name, DWORD type,
-              const void* data, DWORD size) {
+void writeValue(const Key::Impl* impl, const std::string& failure, std::string_view name,
+                const Value& value) {
     if (!impl)
         throw RegistryError(failure.empty() ? "Раздел реестра не открыт" : failure);
-    const LSTATUS status = RegSetValueExW(impl->handle, wide(name).c_str(), 0, type,
-                                          static_cast<const BYTE*>(data), size);
-    if (status != ERROR_SUCCESS)
-        throw RegistryError(describe(status));
+    setValueOn(impl->handle, name, value);
 }
 
 } // namespace
 
 void Key::writeString(std::string_view name, std::u16string_view text) {
-    std::wstring data(text.begin(), text.end());
-    setValue(impl_.get(), failure_, name, REG_SZ, data.c_str(),
-             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    writeValue(impl_.get(), failure_, name, stringValue(text));
 }
 
 void Key::writeDword(std::string_view name, uint32_t number) {
-    const DWORD data = number;
-    setValue(impl_.get(), failure_, name, REG_DWORD, &data, sizeof data);
+    writeValue(impl_.get(), failure_, name, dwordValue(number));
 }
 
 std::vector<std::string> Key::subkeys() const {
@@ -172,6 +187,55 @@ std::vector<std::string> Key::subkeys() const {
         names.push_back(narrow(std::wstring_view(buffer.data(), length)));
     }
     return names;
+}
+
+// The registry has no change of several values at once: they are written in order, and a
+// refused one stops the writing with an error that names it.
+void writeValues(std::string_view path, const std::vector<NamedValue>& values) {
+    const std::string first = values.empty() ? std::string() : values.front().name;
+    const auto wpath = keyPath(path);
+    if (!wpath)
+        throw RegistryError("Недопустимое имя раздела реестра \"" + displayKey(path) + "\"", first);
+    HKEY handle = nullptr;
+    const LSTATUS status =
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &handle, nullptr);
+    if (status != ERROR_SUCCESS)
+        throw RegistryError("Не удаётся открыть раздел реестра \"" + displayKey(path) +
+                                "\": " + describe(status),
+                            first);
+    const std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> closer(handle,
+                                                                                      RegCloseKey);
+    for (const NamedValue& value : values)
+        setValueOn(handle, value.name, value.value);
+}
+
+KeyValues readValues(std::string_view path, const std::vector<std::string>& names,
+                     bool forWriting) {
+    KeyValues result;
+    const auto wpath = keyPath(path);
+    if (!wpath) {
+        result.failure = "Недопустимое имя раздела реестра \"" + displayKey(path) + "\"";
+        return result;
+    }
+    HKEY handle = nullptr;
+    const LSTATUS status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0,
+                                         forWriting ? KEY_READ | KEY_WRITE : KEY_READ, &handle);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        result.outcome = KeyRead::Missing;
+        return result;
+    }
+    if (status != ERROR_SUCCESS) {
+        result.failure =
+            "Не удаётся открыть раздел реестра \"" + displayKey(path) + "\": " + describe(status);
+        return result;
+    }
+    const std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> closer(handle,
+                                                                                      RegCloseKey);
+    result.outcome = KeyRead::Read;
+    for (const std::string& name : names)
+        result.values.push_back(queryValue(handle, name));
+    return result;
 }
 
 bool deleteTree(std::string_view path) {

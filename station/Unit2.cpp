@@ -89,11 +89,18 @@ void TMainForm::FormCreate(const QStringList& arguments) {
         LightPair = 1;
         NoteIndex = 1;
         Notebook1->setCurrentIndex(0);
-        Themes = ScanThemes(Config.QPath);
+        SkippedEntries skipped;
+        Themes = ScanThemes(Config.QPath, &skipped);
         const CountScanResult counts = ScanCounts(Config.QPath, Themes);
         QuestionsPerTicket = counts.QuestionsPerTicket;
         if (!counts.Error.empty())
             showError(QString::fromStdString(counts.Error));
+        // Folders and files of the bank that were left out, and why.
+        skipped.insert(skipped.end(), counts.skipped.begin(), counts.skipped.end());
+        if (!skipped.empty())
+            Dialogs::instance().message(isVisible() ? this : nullptr,
+                                        QString::fromStdString(describeSkipped(skipped)),
+                                        Dialogs::Icon::Warning);
     } catch (const std::exception& error) {
         showError(QString::fromUtf8(error.what()));
     }

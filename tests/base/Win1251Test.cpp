@@ -1,4 +1,6 @@
 #include "base/Win1251.h"
+#include "base/CaseFolding.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -77,4 +79,37 @@ TEST(Win1251, RussianCollationOrdersDigitsLatinCyrillicWithYoAfterYe) {
     EXPECT_EQ(sorted, expected);
     EXPECT_EQ(win1251::compareRussian(cp("Тормоза"), cp("ТОРМОЗА")), 0);
     EXPECT_LT(win1251::compareRussian(cp("Тор"), cp("тормоза")), 0);
+}
+
+// One case rule: two Windows-1251 letters are the same without regard to case exactly when
+// Unicode's simple case folding makes them one, which the registry's names use.
+TEST(Win1251, CaseRuleOfEveryByteAgreesWithUnicodeCaseFolding) {
+    for (int a = 1; a < 256; ++a) {
+        for (int b = 1; b < 256; ++b) {
+            const bool sameFolded = foldCase(win1251::toUnicode(static_cast<unsigned char>(a))) ==
+                                    foldCase(win1251::toUnicode(static_cast<unsigned char>(b)));
+            EXPECT_EQ(win1251::equalNoCase(std::string(1, char(a)), std::string(1, char(b))),
+                      sameFolded)
+                << std::hex << a << " " << b;
+        }
+    }
+}
+
+TEST(CaseFolding, FoldsEveryScriptToOneForm) {
+    const std::vector<std::pair<char32_t, char32_t>> cases = {
+        {U'A', U'a'},   {U'a', U'a'}, {U'Ґ', U'ґ'},   {U'Ї', U'ї'}, {U'Ѕ', U'ѕ'},
+        {U'Ё', U'ё'},   {U'Я', U'я'}, {U'Σ', U'σ'},   {U'ς', U'σ'}, {U'ẞ', U'ß'},
+        {U'Ａ', U'ａ'}, {U'Ꭰ', U'Ꭰ'}, {U'ꭰ', U'Ꭰ'}, {U'1', U'1'}, {U'𐐀', U'𐐨'}};
+    for (const auto& [from, to] : cases)
+        EXPECT_EQ(foldCase(from), to) << std::hex << static_cast<uint32_t>(from);
+}
+
+TEST(Utf8, EscapeControlsKeepsOneLineAndShowsWhatWasThere) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Тема", "Тема"},         {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"C:\\темы", "C:\\темы"}, {"\x01\x7f", "\\u0001\\u007f"},
+        {"\xc2\x98", "\\u0098"},  {"bad\xff", "bad\\xff"},
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(utf8::escapeControls(text), escaped) << text;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -115,6 +116,51 @@ TEST(ScanThemes, NamesWithoutAWindows1251FormAreSkipped) {
     ASSERT_EQ(themes.size(), 1u);
     EXPECT_EQ(themes[0].Name, cp("Тормоза"));
     EXPECT_EQ(themes[0].Questions.size(), 1u);
+}
+
+TEST(ScanThemes, SkippedFoldersAndFilesAreToldWithTheirReasons) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / u8"信号");
+    dir.makeDirectory("сигналы");
+    dir.makeDirectory("Сигналы");
+    dir.write("Тормоза/1.tmq", kQuestion);
+    std::ofstream(dir.path() / toNativePath(cp("Тормоза")) / u8"2\u4e00.tmq") << "x";
+    std::ofstream(dir.path() / toNativePath(cp("Тормоза")) / u8"\uff13.num") << "";
+    dir.makeDirectory("Тормоза/4.num");
+    dir.makeDirectory("Тормоза/7.tmq"); // a directory is no question, as ever without a word
+    dir.makeDirectory(".old");          // nor is a hidden folder a theme
+
+    SkippedEntries skipped;
+    const ThemeList themes = ScanThemes(dir.qpath(), &skipped);
+    ASSERT_EQ(themes.size(), 2u);
+    const CountScanResult counts = ScanCounts(dir.qpath(), themes);
+    EXPECT_EQ(counts.QuestionsPerTicket, "\x01\x01");
+    skipped.insert(skipped.end(), counts.skipped.begin(), counts.skipped.end());
+
+    std::vector<std::string> told;
+    for (const SkippedEntry& entry : skipped)
+        told.push_back(entry.name + " | " + entry.reason);
+    std::sort(told.begin(), told.end());
+    const std::string noForm = "в имени есть символы, которых нет в кодировке Windows-1251";
+    const std::string sep(1, kPathSeparator);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Тормоза" + sep + "2\u4e00.tmq | не вопрос: " + noForm,
+                        "Тормоза" + sep + "4.num | не файл числа вопросов: это не обычный файл",
+                        "Тормоза" + sep + "\uff13.num | не файл числа вопросов: " + noForm,
+                        "сигналы | папка не стала темой: тема \"Сигналы\" называется так же, "
+                        "если не различать строчные и заглавные буквы",
+                        "信号 | папка не стала темой: " + noForm,
+                    }));
+}
+
+TEST(ScanThemes, SkippedEntriesAreDescribedInOneMessage) {
+    const SkippedEntries skipped = {
+        {"Связь\tновая", "причина 1"}, {"Тормоза/5.tmq", "причина 2"}, {"Третья", "причина 3"}};
+    EXPECT_EQ(describeSkipped({}), "");
+    EXPECT_EQ(describeSkipped(skipped, 2), "В банке вопросов пропущено:\n"
+                                           "\"Связь\\tновая\": причина 1\n"
+                                           "\"Тормоза/5.tmq\": причина 2\n"
+                                           "... и ещё 1");
 }
 
 TEST(ScanThemes, SymbolicLinksCountAsWhatTheyPointTo) {

@@ -223,6 +223,46 @@ TEST_F(ConfigStore, DamagedStoreIsReportedAndKeptAsItIs) {
     EXPECT_EQ(store.read(), before);
 }
 
+TEST_F(ConfigStore, ConfigurationThatCouldNotBeReadIsNotSavedOver) {
+    std::filesystem::create_directory(store.file());
+    TConfig config = filled();
+    EXPECT_THAT(loadConfigChecked(config), HasSubstr(store.file().string()));
+    expectDefaults(config);
+
+    // The store comes back, say after a program that held it let go.
+    std::filesystem::remove(store.file());
+    store.write(kSection + "\"AnsTime\"=dword:00000009\n");
+    const std::string before = store.read();
+    EXPECT_THAT([&] { SaveConfig(config); },
+                testing::ThrowsMessage<ConfigError>(
+                    HasSubstr("Не удаётся записать значение реестра \"QPath\": конфигурация не "
+                              "была прочитана")));
+    EXPECT_EQ(store.read(), before);
+
+    EXPECT_EQ(loadConfigChecked(config), "");
+    EXPECT_EQ(config.AnsTime, 9);
+    SaveConfig(config);
+    EXPECT_THAT(store.read(), HasSubstr("\"QPath\"=\"\"\n"));
+}
+
+TEST_F(ConfigStore, OnlyTheNamedFieldsAreWritten) {
+    store.write(kSection + "\"MaxInvalid\"=dword:00000007\n\"AnsTime\"=dword:00000009\n");
+    TConfig config = filled();
+    config.AnsTime = 30;
+    config.QPath = cp("/Вопросы/");
+    saveConfigFields(config, {"AnsTime", "QPath"});
+    EXPECT_THAT(store.read(),
+                HasSubstr(kSection + "\"MaxInvalid\"=dword:00000007\n\"AnsTime\"=dword:0000001e\n"
+                                     "\"QPath\"=\"/Вопросы/\"\n"));
+    const std::string before = store.read();
+    EXPECT_THAT(
+        [&] {
+            saveConfigFields(config, {"AnsTime", "ansTime"});
+        },
+        testing::ThrowsMessage<ConfigError>(HasSubstr("\"ansTime\"")));
+    EXPECT_EQ(store.read(), before);
+}
+
 TEST_F(ConfigStore, PasswordInTheClearOrEmpty) {
     struct Case {
         const char* stored;
@@ -296,6 +336,12 @@ TEST_F(ConfigStore, ConfigurationsAreListedDeletedAndCopiedByName) {
 
     EXPECT_TRUE(deleteConfig("MASHTEST"));
     EXPECT_EQ(listConfigs(), (std::vector<std::string>{cp("Депо 1"), cp("Копия")}));
+
+    // In the Russian collation: Ё after Е, whatever the code of the letter.
+    for (const char* name : {"Жук", "ёлка", "Ель", "alpha"})
+        saveConfigAs(cp(name), copy);
+    EXPECT_EQ(listConfigs(), (std::vector<std::string>{cp("alpha"), cp("Депо 1"), cp("Ель"),
+                                                       cp("ёлка"), cp("Жук"), cp("Копия")}));
     EXPECT_NE(store.read().find("[HKEY_LOCAL_MACHINE\\Software\\Other]"), std::string::npos);
 }
 

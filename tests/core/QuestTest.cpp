@@ -213,6 +213,32 @@ TEST(Load, PicturePrefersJpgThenBmp) {
     EXPECT_EQ(quest.Picture, dir.qpath() + "5.jpg");
 }
 
+// The loader's limits: bigger files and more variants are refused with the file named.
+TEST(Load, At255VariantsTheLastIsNumberedWithinItsField) {
+    Lines lines = {"Текст", "", "1", "Справка", "", "Вопрос"};
+    for (int k = 1; k <= 255; ++k)
+        lines.insert(lines.end(), {"", "в" + std::to_string(k)});
+    TempDir dir;
+    dir.write("8.tmq", fileText(lines));
+    TQuest quest;
+    quest.Load({dir.qpath() + "00000008.tmq"}, 1, true);
+    ASSERT_EQ(quest.Variants.size(), 255u);
+    // 254 variants before it: a field of 25.
+    EXPECT_EQ(quest.Variants[254], " " + std::string(22, ' ') + cp("255. в255"));
+}
+
+TEST(Load, ALargestFileIsRead) {
+    Lines lines = {"Текст", "", "1", "Справка", "", "Вопрос", "", "Да"};
+    std::string text = fileText(lines);
+    text.insert(text.find(cp("Вопрос")), kMaxQuestionFileSize - text.size(), 'x');
+    ASSERT_EQ(text.size(), kMaxQuestionFileSize);
+    TempDir dir;
+    dir.write("9.tmq", text);
+    TQuest quest;
+    quest.Load({dir.qpath() + "00000009.tmq"}, 1, true);
+    EXPECT_EQ(quest.Variants, Lines{cp(" 1. Да")});
+}
+
 // A question loaded once, to see which fields a failed load renews.
 class FailedLoad : public ::testing::Test {
 protected:
@@ -255,6 +281,37 @@ TEST_F(FailedLoad, NumberOutsideTheListChangesNothing) {
 TEST_F(FailedLoad, MissingFileChangesNothing) {
     EXPECT_THROW(quest.Load({dir.qpath() + "00000009.tmq"}, 1, true), FileError);
     expectUnchanged();
+}
+
+TEST_F(FailedLoad, FileBeyondTheLimitsChangesNothingAndIsNamed) {
+    Lines manyVariants = {"Текст", "", "1", "Справка", "", "Вопрос"};
+    for (int k = 1; k <= 256; ++k)
+        manyVariants.insert(manyVariants.end(), {"", "в"});
+    // A megabyte of one variant's text, and 100,000 variants, the two that once ran out of
+    // memory or time.
+    std::string large = fileText({"Текст", "", "1", "Справка", "", "Вопрос", ""});
+    large += std::string(kMaxQuestionFileSize, 'x');
+    std::string hugeCount = fileText({"Текст", "", "1", "Справка", "", "Вопрос", ""}) + "1";
+    for (int k = 1; k < 100000; ++k)
+        hugeCount += "\r\n\r\n1";
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {fileText(manyVariants), "больше 255 вариантов ответа"},
+        {large, "файл больше 1 МБ"},
+        {hugeCount, "больше 255 вариантов ответа"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            quest.Load(listWith(bytes), 2, true);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(win1251::toUtf8(dir.qpath()) + "2.tmq\""),
+                      std::string::npos)
+                << e.what();
+        }
+        expectUnchanged();
+    }
 }
 
 TEST_F(FailedLoad, EmptyFileChangesNothing) {
@@ -412,6 +469,26 @@ TEST_F(ScrambleFileTest, ScrambledLineThatWouldUnscrambleToALineEndIsRefused) {
     EXPECT_EQ(read("4.tmq"), bytes);
 }
 
+TEST_F(ScrambleFileTest, NulWithTextAfterItIsRefusedAndTheFileUntouched) {
+    const std::string plain = fileText(kWorkedExample);
+    const std::string withNul = plain.substr(0, 20) + '\0' + plain.substr(20);
+    dir.write("11.tmq", withNul);
+    try {
+        ScrambleFile(path("11.tmq"), 1);
+        ADD_FAILURE() << "no error";
+    } catch (const ScrambleError& e) {
+        EXPECT_NE(std::string(e.what()).find("11.tmq\" не изменён: в строке 4 есть нулевой байт"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(read("11.tmq"), withNul);
+
+    // NULs only at the end hold no text: the file is converted.
+    dir.write("12.tmq", plain + std::string(3, '\0'));
+    ScrambleFile(path("12.tmq"), 1);
+    EXPECT_EQ(read("12.tmq"), scrambledText(kWorkedExample));
+}
+
 TEST_F(ScrambleFileTest, EmptyFileFailsAndIsNotWritten) {
     dir.write("5.tmq", "");
     EXPECT_THROW(ScrambleFile(path("5.tmq"), 1), ListIndexError);
@@ -433,8 +510,6 @@ TEST_F(ScrambleFileTest, FileThatMayNotBeWrittenIsRefusedAndUntouched) {
     const std::string bytes = fileText(kWorkedExample);
     dir.write("8.tmq", bytes);
     fs::permissions(dir.path() / "8.tmq", fs::perms::owner_read);
-    if (std::fstream(dir.path() / "8.tmq", std::ios::in | std::ios::out))
-        GTEST_SKIP() << "this user may write any file";
     EXPECT_THROW(ScrambleFile(path("8.tmq"), 1), FileError);
     EXPECT_EQ(read("8.tmq"), bytes);
     EXPECT_EQ(fs::status(dir.path() / "8.tmq").permissions(), fs::perms::owner_read);
@@ -456,6 +531,23 @@ TEST(UnpadQuestPath, RemovesLeadingZerosOfTheFileNameOnly) {
               base + "0010" + sep + "100.tmq");
     EXPECT_EQ(UnpadQuestPath(base + "a" + sep + "." + sep + "b" + sep + ".." + sep + "0007.tmq"),
               base + "a" + sep + "7.tmq");
+}
+
+TEST(UnpadQuestPath, RelativePathWithoutACurrentDirectoryIsAFileError) {
+    const std::filesystem::path home = std::filesystem::current_path();
+    {
+        TempDir dir;
+        std::filesystem::current_path(dir.path());
+        std::filesystem::remove(dir.path());
+        try {
+            UnpadQuestPath(cp("Тема") + kPathSeparator + "00000003.tmq");
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Не удаётся найти полный путь файла", 0), 0u)
+                << e.what();
+        }
+        std::filesystem::current_path(home);
+    }
 }
 
 TEST(UnpadQuestPath, MakesARelativePathAbsolute) {

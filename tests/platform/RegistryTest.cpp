@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using registry::Key;
 using registry::Value;
@@ -171,6 +172,28 @@ TEST(RegistryStore, NamesCompareWithoutLetterCaseAndKeepTheirCase) {
     EXPECT_THAT(text, testing::Not(HasSubstr("ёЛКА")));
 }
 
+// Every letter of Windows-1251, and Unicode's letters beyond it, compare without case.
+TEST(RegistryStore, NamesOfEveryAlphabetCompareWithoutLetterCase) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"Ґрунт\\Їжак", "ґРУНТ\\їЖАК"},
+        {"Ѕвезда\\Ђак", "ѕВЕЗДА\\ђАК"},
+        {"Straße\\Σοφία", "STRAẞE\\σΟΦΊΑ"},
+    };
+    TempRegistry store;
+    for (const auto& [created, asked] : cases) {
+        SCOPED_TRACE(created);
+        Key key;
+        ASSERT_TRUE(key.open(std::string("Software\\") + created, true));
+        key.writeDword("Ґ", 1);
+        Key other;
+        ASSERT_TRUE(other.open(std::string("SOFTWARE\\") + asked, false)) << other.failure();
+        EXPECT_EQ(registry::dwordOf(other.read("ґ").value_or(Value{})), 1u);
+    }
+    Key software;
+    ASSERT_TRUE(software.open("Software", false));
+    EXPECT_EQ(software.subkeys(), (std::vector<std::string>{"Straße", "Ѕвезда", "Ґрунт"}));
+}
+
 TEST(RegistryStore, SubkeysAreListedSortedWithoutRegardToCase) {
     TempRegistry store;
     for (const char* name : {"бочка", "c3", "Аист", "B2", "Ёж", "a1"}) {
@@ -179,9 +202,9 @@ TEST(RegistryStore, SubkeysAreListedSortedWithoutRegardToCase) {
     }
     Key parent;
     ASSERT_TRUE(parent.open("Software\\Конфигурации", false));
-    // Upper case by code: Latin first, then Ё (U+0401) before А (U+0410).
+    // Case-folded (lower case) by code: Latin first, then а (U+0430) to я, then ё (U+0451).
     EXPECT_EQ(parent.subkeys(),
-              (std::vector<std::string>{"a1", "B2", "c3", "Ёж", "Аист", "бочка"}));
+              (std::vector<std::string>{"a1", "B2", "c3", "Аист", "бочка", "Ёж"}));
 }
 
 TEST(RegistryStore, OpensCreatesAndDeletesKeys) {
@@ -222,9 +245,34 @@ TEST(RegistryStore, KeyOpenedForReadingRefusesWrites) {
     EXPECT_FALSE(key.read("X").has_value());
 }
 
+// A whole .reg file in UTF-16LE with its byte order mark; extra units go in as they are.
+std::string utf16File(const std::u16string& text) {
+    std::string raw = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        raw += static_cast<char>(unit & 0xFF);
+        raw += static_cast<char>(unit >> 8);
+    }
+    return raw;
+}
+
+std::string withLoneSurrogate(char16_t surrogate) {
+    std::u16string text = u"Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\A]\r\n"
+                          u"\"X\"=\"a";
+    text += surrogate;
+    text += u"b\"\r\n";
+    return utf16File(text);
+}
+
+std::string deepKey(size_t depth, size_t nameLength) {
+    std::string path = "[HKEY_LOCAL_MACHINE";
+    for (size_t i = 0; i < depth; ++i)
+        path += "\\" + std::string(nameLength, 'k');
+    return "Windows Registry Editor Version 5.00\n" + path + "]\n";
+}
+
 TEST(RegistryStore, DamagedFileIsReportedWithPathAndLineAndKeptAsItIs) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
     };
     const std::vector<Case> cases = {
@@ -242,13 +290,29 @@ TEST(RegistryStore, DamagedFileIsReportedWithPathAndLineAndKeptAsItIs) {
         {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"X\"=-\n", 3},
         {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\ngarbage\n", 3},
         {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"X\"=\"\xFF\"\n", 3},
+        // Damage that must not be repaired silently: a hex value cut at the end of the file,
+        // string data that is no UTF-16 text, a UTF-16 file with a lone surrogate or a byte
+        // too many.
+        {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex:07,00,9", 3},
+        {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex(1):41,00,00\n",
+         3},
+        {"Windows Registry Editor Version "
+         "5.00\n[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex(2):00,d8,00,00\n",
+         3},
+        {withLoneSurrogate(0xD800), 3},
+        {withLoneSurrogate(0xDC00), 3},
+        {utf16File(u"Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\A]\r\n") + "\x22",
+         3},
+        // Keys deeper or names longer than the registry allows.
+        {deepKey(513, 1), 2},
+        {deepKey(1, 256), 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         TempRegistry store;
         std::ofstream(store.file(), std::ios::binary) << c.text;
         const std::string expected =
-            "\"" + store.file().string() + "\" повреждён, строка " + std::to_string(c.line);
+            "\"" + store.file().string() + "\" повреждён, строка " + std::to_string(c.line) + ":";
         Key key;
         try {
             key.open("Software\\A", true);
@@ -260,6 +324,17 @@ TEST(RegistryStore, DamagedFileIsReportedWithPathAndLineAndKeptAsItIs) {
         EXPECT_THROW(registry::deleteTree("Software\\A"), registry::RegistryError);
         EXPECT_EQ(store.read(), c.text);
     }
+}
+
+TEST(RegistryStore, DeepestKeysAndLongestNamesTheRegistryAllowsAreKept) {
+    TempRegistry store;
+    const std::string text = deepKey(512, 1) + "\"" + std::string(16383, 'v') + "\"=dword:1\n" +
+                             deepKey(1, 255).substr(37);
+    store.write(text);
+    Key key;
+    ASSERT_TRUE(key.open("Software\\A", true)) << key.failure();
+    ASSERT_TRUE(key.open(std::string(255, 'k'), false)) << key.failure();
+    EXPECT_FALSE(key.open(std::string(256, 'k'), true));
 }
 
 TEST(RegistryStore, KeyOpenedBeforeTheFileWasDamagedReportsItOnUse) {
@@ -313,6 +388,68 @@ TEST(RegistryStore, StoreWhoseDirectoryCannotBeMadeCannotBeOpened) {
     EXPECT_FALSE(key.open("Software\\A", true));
     EXPECT_FALSE(key.failure().empty());
     EXPECT_FALSE(key.open("Software\\A", false));
+}
+
+TEST(RegistryStore, NewStoreAndItsDirectoriesAreForTheirOwnerOnly) {
+    namespace fs = std::filesystem;
+    TempRegistry store;
+    const fs::path directory = store.directory() / "config" / "vintor";
+    setenv("VINTOR_REGISTRY", (directory / "registry.reg").c_str(), 1);
+    const mode_t oldMask = umask(022);
+    Key key;
+    ASSERT_TRUE(key.open("Software\\A", true)) << key.failure();
+    key.writeString("Password", u"$argon2id$digest");
+    umask(oldMask);
+    const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(directory / "registry.reg").permissions(), owner);
+    EXPECT_EQ(fs::status(directory / "registry.reg.lock").permissions(), owner);
+    EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(store.directory() / "config").permissions(), fs::perms::owner_all);
+
+    // A store its owner has opened to a group on purpose stays so.
+    const fs::perms shared = owner | fs::perms::group_read;
+    fs::permissions(directory / "registry.reg", shared);
+    key.writeDword("AnsTime", 30);
+    EXPECT_EQ(fs::status(directory / "registry.reg").permissions(), shared);
+}
+
+TEST(RegistryStore, ValuesWrittenTogetherAreReadTogether) {
+    TempRegistry store;
+    registry::writeValues("Software\\Вместе\\Config", {{"QPath", registry::stringValue(u"/q/")},
+                                                       {"AnsTime", registry::dwordValue(30)},
+                                                       {"ansTIME", registry::dwordValue(31)}});
+    EXPECT_THAT(store.read(), HasSubstr("[HKEY_LOCAL_MACHINE\\Software\\Вместе\\Config]\n"
+                                        "\"QPath\"=\"/q/\"\n\"AnsTime\"=dword:0000001f\n"));
+    const registry::KeyValues values =
+        registry::readValues("software\\вместе\\config", {"ANSTIME", "QPath", "Missing"});
+    ASSERT_EQ(values.outcome, registry::KeyRead::Read) << values.failure;
+    ASSERT_EQ(values.values.size(), 3u);
+    EXPECT_EQ(registry::dwordOf(*values.values[0]), 31u);
+    EXPECT_EQ(registry::stringOf(*values.values[1]), u"/q/");
+    EXPECT_FALSE(values.values[2].has_value());
+    EXPECT_EQ(registry::readValues("Software\\Нет", {"X"}).outcome, registry::KeyRead::Missing);
+
+    // A store that may be read but not changed: readable, but not for writing.
+    std::filesystem::permissions(store.file(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(registry::readValues("Software\\Вместе\\Config", {"QPath"}).outcome,
+              registry::KeyRead::Read);
+    const registry::KeyValues forWriting =
+        registry::readValues("Software\\Вместе\\Config", {"QPath"}, true);
+    EXPECT_EQ(forWriting.outcome, registry::KeyRead::Unavailable);
+    EXPECT_THAT(forWriting.failure, HasSubstr(store.file().string()));
+    try {
+        registry::writeValues("Software\\Вместе\\Config", {{"QPath", registry::stringValue(u"")},
+                                                           {"X", registry::dwordValue(1)}});
+        ADD_FAILURE() << "no error";
+    } catch (const registry::RegistryError& e) {
+        EXPECT_EQ(e.valueName(), "QPath");
+    }
+
+    std::filesystem::remove(store.file());
+    std::filesystem::create_directory(store.file());
+    const registry::KeyValues unreadable = registry::readValues("Software\\Вместе", {"X"});
+    EXPECT_EQ(unreadable.outcome, registry::KeyRead::Unavailable);
+    EXPECT_THAT(unreadable.failure, HasSubstr("это каталог"));
 }
 
 TEST(RegistryStore, StoreLocationFollowsTheEnvironment) {

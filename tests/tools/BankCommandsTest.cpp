@@ -275,6 +275,57 @@ TEST_F(BankCommands, ScrambleRefusesAFileItWouldDamageAndGoesOnWithTheOthers) {
     EXPECT_NE(read("Сигналы/1.tmq"), good);
 }
 
+TEST_F(BankCommands, ThemesTellWhatWasSkippedAndEscapeControlCharacters) {
+    std::filesystem::create_directories(native("信号"));
+    std::filesystem::create_directories(native("сигналы"));
+    write("Сигналы/\uff13.num", "");
+    std::filesystem::create_directories(native("Новая\tтема\nвторая строка"));
+    const Outcome r = runInBank({"themes"});
+    EXPECT_EQ(r.exitCode, 0) << r;
+    EXPECT_EQ(r.out, "Новая\\tтема\\nвторая строка\t0\t1\nПустая\t0\t0\nСигналы\t3\t3\n"
+                     "тормоза\t1\t1\n");
+    for (const char* told :
+         {"Пропущено: \"信号\": папка не стала темой: в имени есть символы, которых нет в "
+          "кодировке Windows-1251\n",
+          "Пропущено: \"сигналы\": папка не стала темой: тема \"Сигналы\" называется так же",
+          "Пропущено: \"Сигналы/\uff13.num\": не файл числа вопросов: в имени есть символы"})
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(told))) << told << r;
+}
+
+TEST_F(BankCommands, WhatIsNoQuestionFileIsRefusedInRussianNamingIt) {
+    std::string many = question({"Текст", "", "1", "ИСИ", "", "Вопрос"});
+    for (int k = 0; k < 256; ++k)
+        many += "\r\nВариант\r\n";
+    write("Сигналы/30.tmq", many);
+    write("Сигналы/31.tmq", std::string(1024 * 1024 + 1, 'x'));
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {bank + "Сигналы/30.tmq",
+         "Ошибка: В файле вопроса \"" + bank + "Сигналы/30.tmq\" больше 255 вариантов ответа"},
+        {bank + "Сигналы/31.tmq",
+         "Ошибка: Не удаётся прочитать файл \"" + bank + "Сигналы/31.tmq\": файл больше 1 МБ"},
+        {bank, "Ошибка: Не удаётся прочитать файл \"" + bank + "\": это каталог"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({"show", c.file});
+        EXPECT_EQ(r.exitCode, 1) << r;
+        EXPECT_TRUE(r.err.startsWith(c.message)) << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+}
+
+TEST_F(BankCommands, ScrambleRefusesANulWithTextAfterItAndLeavesTheFile) {
+    std::string withNul = question({"Текст", "", "1", "ИСИ", "", "Вопрос", "", "Да"});
+    withNul.insert(withNul.find(win1251::fromUtf8("Вопрос")), 1, '\0');
+    write("Сигналы/40.tmq", withNul);
+    const Outcome r = run({"scramble", bank + "Сигналы/40.tmq"});
+    EXPECT_EQ(r.exitCode, 1) << r;
+    EXPECT_TRUE(r.err.contains("40.tmq\" не изменён: в строке 6 есть нулевой байт")) << r;
+    EXPECT_EQ(read("Сигналы/40.tmq"), withNul);
+}
+
 TEST_F(BankCommands, MissingFileIsReportedInRussian) {
     const Outcome r = run({"show", bank + "Сигналы/99.tmq"});
     EXPECT_EQ(r.exitCode, 1) << r;

@@ -1,10 +1,17 @@
-// vintor-bank config show|set|check-password|list, run as a process on a temporary store.
+// vintor-bank config show|set|set-password|check-password|list, run as processes on a temporary
+// store: alone, six at once, and killed in the middle of a change.
 #include "platform/Registry.h"
 #include "support/ChildProcess.h"
 #include "support/TempRegistry.h"
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -77,7 +84,8 @@ TEST(ConfigCommands, BadAssignmentsFailBeforeAnythingIsWritten) {
         {{"AnsTime=30", "Starts=1,,3"}, 1, "\"Starts\""},
         {{"AnsTime=30", "Starts=256"}, 1, "\"Starts\""},
         {{"AnsTime=30", "QPath=/日本"}, 1, "Windows-1251"},
-        {{"AnsTime=30", "Password=日本"}, 1, "Windows-1251"},
+        {{"AnsTime=30", "Password=Тайна"}, 1, "Пароль нельзя задавать в командной строке"},
+        {{"AnsTime=30", "Password="}, 1, "config set-password"},
         {{"AnsTime=30", "NoEquals"}, 2, "Использование"},
         {{}, 2, "Использование"},
     };
@@ -95,12 +103,15 @@ TEST(ConfigCommands, BadAssignmentsFailBeforeAnythingIsWritten) {
     }
 }
 
-TEST(ConfigCommands, PasswordIsStoredAsADigestAndCheckedFromStandardInput) {
+// The password travels on standard input only: a command line is readable by every process.
+TEST(ConfigCommands, PasswordIsSetAndCheckedFromStandardInputAsADigest) {
     TempRegistry store;
     EXPECT_EQ(bank({"config", "check-password"}, "").exitCode, 0) << "no password: empty text";
     EXPECT_EQ(bank({"config", "check-password"}, "x\n").exitCode, 1);
 
-    ASSERT_EQ(bank({"config", "set", "Password=Тайна 42"}).exitCode, 0);
+    ProcessResult result = bank({"config", "set-password"}, "Тайна 42\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
     EXPECT_THAT(store.read(), testing::Not(HasSubstr("Тайна")));
     EXPECT_THAT(bank({"config", "show"}).out, HasSubstr("\nPassword=<digest>\n"));
 
@@ -115,10 +126,20 @@ TEST(ConfigCommands, PasswordIsStoredAsADigestAndCheckedFromStandardInput) {
                                            {"Тайна 4\n", 1},
                                            {"\n", 1},
                                            {"", 1}}) {
-        const ProcessResult result = bank({"config", "check-password"}, c.input);
+        result = bank({"config", "check-password"}, c.input);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.input;
         EXPECT_EQ(result.out, "");
     }
+
+    // Nothing on standard input changes nothing; an empty line removes the password.
+    const std::string before = store.read();
+    result = bank({"config", "set-password"}, "");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("Пароль не введён"));
+    EXPECT_EQ(store.read(), before);
+    ASSERT_EQ(bank({"config", "set-password"}, "\n").exitCode, 0);
+    EXPECT_THAT(bank({"config", "show"}).out, HasSubstr("\nPassword=<none>\n"));
+    EXPECT_EQ(bank({"config", "check-password"}, "\n").exitCode, 0);
 }
 
 TEST(ConfigCommands, PasswordInTheClearFromAnEarlierInstallationIsAccepted) {
@@ -132,14 +153,29 @@ TEST(ConfigCommands, PasswordInTheClearFromAnEarlierInstallationIsAccepted) {
     EXPECT_EQ(bank({"config", "check-password"}, "новый\n").exitCode, 1);
 }
 
-TEST(ConfigCommands, ListPrintsTheConfigurationsInRegistryOrder) {
+TEST(ConfigCommands, ListPrintsTheConfigurationsInRussianOrder) {
     TempRegistry store;
     EXPECT_EQ(bank({"config", "list"}).out, "");
-    for (const char* name : {"Цех", "MashTest", "депо", "alpha"})
+    for (const char* name : {"Цех", "MashTest", "депо", "alpha", "Жук", "ёлка"})
         ASSERT_EQ(bank({"config", "show", "--config", name}).exitCode, 0);
     const ProcessResult result = bank({"config", "list"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "alpha\nMashTest\nдепо\nЦех\n");
+    EXPECT_EQ(result.out, "alpha\nMashTest\nдепо\nёлка\nЖук\nЦех\n");
+}
+
+TEST(ConfigCommands, StoreThatCannotBeReadIsAnErrorNotTheDefaults) {
+    TempRegistry store;
+    std::filesystem::create_directory(store.file());
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"config", "show"},
+                                                    {"config", "check-password"},
+                                                    {"themes", "--config", "MashTest"}}) {
+        const ProcessResult result = bank(command, "\n");
+        EXPECT_EQ(result.exitCode, 1) << command.front();
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err,
+                    HasSubstr("Ошибка: Не удаётся открыть конфигурацию \"MashTest\": "));
+        EXPECT_THAT(result.err, HasSubstr("\"" + store.file().string() + "\": это каталог"));
+    }
 }
 
 TEST(ConfigCommands, FailuresAreToldInRussianWithExitCodeOne) {
@@ -161,6 +197,110 @@ TEST(ConfigCommands, FailuresAreToldInRussianWithExitCodeOne) {
     EXPECT_EQ(bank({"config", "show", "extra"}).exitCode, 2);
     EXPECT_EQ(bank({"config", "frobnicate"}).exitCode, 2);
     EXPECT_EQ(bank({"config"}).exitCode, 2);
+}
+
+// The six fields that the writers below set.
+const std::vector<std::string> kFields = {"QPath",       "AnsTime",   "MaxInvalid",
+                                          "MaxForValid", "QTableKey", "DBAlias"};
+
+std::string assignment(const std::string& field, int value) {
+    if (field == "QPath" || field == "DBAlias")
+        return field + "=/" + std::to_string(value) + "/";
+    return field + "=" + std::to_string(value);
+}
+
+// The digits of a text such as "/7/" as a number.
+int numberIn(const std::u16string& text) {
+    int number = 0;
+    for (const char16_t unit : text)
+        if (unit >= u'0' && unit <= u'9')
+            number = number * 10 + (unit - u'0');
+    return number;
+}
+
+// The six fields as stored now, each as the number it was set to (-1 when missing).
+std::vector<int> storedFields() {
+    const registry::KeyValues values =
+        registry::readValues("Software\\Tolvar Software\\MashTest\\Config", kFields);
+    std::vector<int> numbers;
+    for (const auto& value : values.values) {
+        int number = -1;
+        if (value) {
+            if (const auto dword = registry::dwordOf(*value))
+                number = static_cast<int>(*dword);
+            else
+                number = numberIn(registry::stringOf(*value));
+        }
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+TEST(ConfigCommands, SixWritersOfDifferentFieldsAtOnceLoseNothing) {
+    TempRegistry store;
+    for (int round = 1; round <= 2; ++round) {
+        std::vector<pid_t> writers;
+        for (const std::string& field : kFields)
+            writers.push_back(
+                startProcess(VINTOR_BANK, {"config", "set", assignment(field, round)}));
+        for (const pid_t writer : writers)
+            EXPECT_EQ(waitProcess(writer), 0);
+        EXPECT_EQ(storedFields(), std::vector<int>(kFields.size(), round)) << "round " << round;
+    }
+}
+
+// Temporary files of a change in progress, beside the store.
+std::vector<std::filesystem::path> temporaryFiles(const TempRegistry& store) {
+    std::vector<std::filesystem::path> files;
+    const std::string prefix = store.file().filename().string() + ".tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(store.directory())) {
+        if (entry.path().filename().string().starts_with(prefix))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+// Killed at any moment, a change of several fields is applied whole or not at all.
+TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
+    TempRegistry store;
+    // Every change rewrites this too, so that a change takes long enough to be hit.
+    registry::writeValues("Software\\Ballast",
+                          {{"Data", registry::stringValue(std::u16string(300'000, u'ж'))}});
+    auto setAll = [](int value) {
+        std::vector<std::string> arguments{"config", "set"};
+        for (const std::string& field : kFields)
+            arguments.push_back(assignment(field, value));
+        return arguments;
+    };
+    ASSERT_EQ(runProcess(VINTOR_BANK, setAll(0)).exitCode, 0);
+    int applied = 0;
+    std::mt19937 random(12345);
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t writer = startProcess(VINTOR_BANK, setAll(round));
+        if (round % 2 == 1) {
+            // In the middle of its write: its temporary file is there.
+            while (temporaryFiles(store).empty() && waitpid(writer, nullptr, WNOHANG) == 0) {
+            }
+        } else {
+            // Anywhere from its start to its end.
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 300'000));
+        }
+        kill(writer, SIGKILL);
+        waitProcess(writer);
+
+        const std::vector<int> fields = storedFields();
+        if (fields == std::vector<int>(kFields.size(), round))
+            applied = round;
+        EXPECT_EQ(fields, std::vector<int>(kFields.size(), applied)) << "a half-applied change";
+        for (const auto& file : temporaryFiles(store))
+            EXPECT_EQ(std::filesystem::status(file).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    // The next writer goes on from there and clears what the killed ones left.
+    ASSERT_EQ(runProcess(VINTOR_BANK, setAll(99)).exitCode, 0);
+    EXPECT_EQ(storedFields(), std::vector<int>(kFields.size(), 99));
+    EXPECT_TRUE(temporaryFiles(store).empty());
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // vintor-bank commands on the question bank: themes, list, show, ticket, scramble, judge.
+#include "base/SystemError.h"
+#include "base/Utf8.h"
 #include "base/Win1251.h"
 #include "core/Bank.h"
 #include "core/ConfigUnit.h"
 #include "core/Quest.h"
 #include "core/Ticket.h"
+#include "platform/NativePath.h"
 #include "tools/vintor-bank/Cli.h"
 #include "tools/vintor-bank/QuestionJson.h"
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -29,7 +33,22 @@ std::string toCp1251(const std::string& utf8, const char* what) {
 
 void loadConfig(const CliOptions& options) {
     ConfigName = toCp1251(options.config, "Имя конфигурации");
-    LoadConfig(Config);
+    const std::string failure = loadConfigChecked(Config);
+    if (!failure.empty())
+        throw std::runtime_error("Не удаётся открыть конфигурацию \"" + options.config +
+                                 "\": " + failure);
+}
+
+// A name or path for one line of output: tabs and line ends in it cannot break the line.
+std::string printable(const std::string& cp1251) {
+    return utf8::escapeControls(win1251::toUtf8(cp1251));
+}
+
+// Tells on standard error what the scans left out of the bank.
+void reportSkipped(const SkippedEntries& skipped) {
+    for (const SkippedEntry& entry : skipped)
+        std::cerr << "Пропущено: \"" << utf8::escapeControls(entry.name) << "\": " << entry.reason
+                  << '\n';
 }
 
 // The question directory, absolute and ending with the separator, so that the files of a
@@ -45,6 +64,11 @@ std::string questionDirectory(const CliOptions& options) {
     if (qpath.empty())
         throw std::runtime_error("Каталог вопросов не задан: укажите --qpath или QPath "
                                  "конфигурации");
+    // absoluteQPath falls back to the directory as given; here the reason is told instead.
+    std::error_code ec;
+    if (std::filesystem::absolute(toNativePath(qpath), ec).empty() || ec)
+        throw std::runtime_error(describeFileError("Не удаётся найти полный путь каталога вопросов",
+                                                   toNativePath(qpath), ec.value()));
     return absoluteQPath(qpath);
 }
 
@@ -78,12 +102,19 @@ int themesCommand(const CliOptions& options) {
     if (!options.arguments.empty())
         throw UsageError{};
     const std::string qpath = questionDirectory(options);
-    const ThemeList themes = ScanThemes(qpath);
+    SkippedEntries skipped;
+    const ThemeList themes = ScanThemes(qpath, &skipped);
     bool failed = false;
-    const std::string shares = questionsPerTicket(qpath, themes, failed);
+    const CountScanResult counts = ScanCounts(qpath, themes);
+    if (!counts.Error.empty()) {
+        std::cerr << "Ошибка: " << counts.Error << '\n';
+        failed = true;
+    }
+    skipped.insert(skipped.end(), counts.skipped.begin(), counts.skipped.end());
+    reportSkipped(skipped);
     for (size_t p = 0; p < themes.size(); ++p)
-        std::cout << win1251::toUtf8(themes[p].Name) << '\t' << themes[p].Questions.size() << '\t'
-                  << int(static_cast<unsigned char>(shares[p])) << '\n';
+        std::cout << printable(themes[p].Name) << '\t' << themes[p].Questions.size() << '\t'
+                  << int(static_cast<unsigned char>(counts.QuestionsPerTicket[p])) << '\n';
     return failed ? kExitFailure : kExitOk;
 }
 
@@ -93,7 +124,7 @@ int listCommand(const CliOptions& options) {
     const std::string qpath = questionDirectory(options);
     const ThemeList themes = ScanThemes(qpath);
     for (const std::string& entry : findTheme(themes, options.arguments[0]).Questions)
-        std::cout << win1251::toUtf8(entry) << '\n';
+        std::cout << printable(entry) << '\n';
     return kExitOk;
 }
 
@@ -179,7 +210,7 @@ int ticketCommand(const CliOptions& options) {
     const std::string shares = questionsPerTicket(qpath, themes, failed);
     // Named as the results table names them: the real file below the question directory.
     for (const std::string& entry : ComposeTicket(themes, shares, starts, n))
-        std::cout << win1251::toUtf8(questionBelowQPath(qpath, entry)) << '\n';
+        std::cout << printable(questionBelowQPath(qpath, entry)) << '\n';
     return failed ? kExitFailure : kExitOk;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CliOptions {
-    std::string config = "MashTest";   // UTF-8, from --config
+    std::string config = "MashTest";    // UTF-8, from --config
     std::optional<std::string> qpath;   // UTF-8, from --qpath
     std::optional<std::string> starts;  // from --starts
     std::optional<std::string> theme;   // UTF-8, from --theme

@@ -1,8 +1,9 @@
-// vintor-bank config ...: show, set, check-password, list.
+// vintor-bank config ...: show, set, set-password, check-password, list.
 #include "base/Win1251.h"
 #include "core/ConfigUnit.h"
 #include "core/PasswordDigest.h"
 #include "tools/vintor-bank/Cli.h"
+#include "tools/vintor-bank/SecretInput.h"
 
 #include <charconv>
 #include <functional>
@@ -14,7 +15,11 @@
 
 namespace {
 
-using Change = std::function<void(TConfig&)>;
+// One Name=Value argument: the field it names and how it changes a record.
+struct Change {
+    std::string field;
+    std::function<void(TConfig&)> apply;
+};
 
 // Windows-1251 text of a UTF-8 argument; what names the argument in the message.
 std::string fromArgument(const std::string& utf8, const std::string& what) {
@@ -83,12 +88,14 @@ Change parseAssignment(const std::string& argument) {
 
     if (name == "Starts") {
         std::string starts = parseStarts(value);
-        return [starts](TConfig& c) { c.Starts = starts; };
+        return {name, [starts](TConfig& c) { c.Starts = starts; }};
     }
-    if (name == "Password") {
-        std::string text = fromArgument(value, "Пароль");
-        return [text](TConfig&) { SetPassword(text); };
-    }
+    // Any process of the computer can read a command line.
+    if (name == "Password")
+        throw std::runtime_error(
+            "Пароль нельзя задавать в командной строке: её видят другие программы компьютера. "
+            "Задайте его командой \"config set-password\", она читает пароль со стандартного "
+            "ввода");
     for (const ConfigField& field : configFields()) {
         if (name != field.name)
             continue;
@@ -96,19 +103,19 @@ Change parseAssignment(const std::string& argument) {
         case ConfigField::Kind::Text: {
             const auto member = std::get<std::string TConfig::*>(field.member);
             std::string text = fromArgument(value, "Значение поля \"" + name + "\"");
-            return [member, text](TConfig& c) { c.*member = text; };
+            return {name, [member, text](TConfig& c) { c.*member = text; }};
         }
         case ConfigField::Kind::Integer: {
             const auto member = std::get<int32_t TConfig::*>(field.member);
             const auto number =
                 static_cast<int32_t>(parseInteger(name, value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
-            return [member, number](TConfig& c) { c.*member = number; };
+            return {name, [member, number](TConfig& c) { c.*member = number; }};
         }
         case ConfigField::Kind::KeyCode: {
             const auto member = std::get<uint16_t TConfig::*>(field.member);
             const auto code = static_cast<uint16_t>(parseInteger(name, value, 0, 0xFFFF));
-            return [member, code](TConfig& c) { c.*member = code; };
+            return {name, [member, code](TConfig& c) { c.*member = code; }};
         }
         }
     }
@@ -133,35 +140,70 @@ std::string showField(const ConfigField& field, const TConfig& c) {
     return {};
 }
 
+// LoadConfig, but a registry that cannot be read is an error here, not a set of defaults.
+void loadOrFail() {
+    const std::string failure = loadConfigChecked(Config);
+    if (!failure.empty())
+        throw std::runtime_error("Не удаётся открыть конфигурацию \"" +
+                                 win1251::toUtf8(ConfigName) + "\": " + failure);
+}
+
 int show() {
-    LoadConfig(Config);
+    loadOrFail();
     for (const ConfigField& field : configFields())
         std::cout << field.name << '=' << showField(field, Config) << '\n';
     return kExitOk;
 }
 
+// Only the named values are written, in one change of the registry: others that another
+// program changes meanwhile are kept.
 int set(const std::vector<std::string>& assignments) {
     if (assignments.empty())
         throw UsageError{};
     std::vector<Change> changes;
     for (const std::string& assignment : assignments)
         changes.push_back(parseAssignment(assignment));
-    LoadConfig(Config);
-    for (const Change& change : changes)
-        change(Config);
-    SaveConfig(Config);
+    std::vector<std::string> fields;
+    for (const Change& change : changes) {
+        change.apply(Config);
+        fields.push_back(change.field);
+    }
+    saveConfigFields(Config, fields);
+    return kExitOk;
+}
+
+// A line of standard input as Windows-1251, without its line end.
+std::string passwordLine(const std::string& line) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text;
+}
+
+// The new password comes on standard input, never on the command line; typed on a terminal it
+// is not shown and asked for twice. An empty line removes the password.
+int setPassword() {
+    const bool terminal = standardInputIsTerminal();
+    std::string line;
+    if (!readSecretLine("Новый пароль (пустая строка — без пароля): ", line))
+        throw std::runtime_error("Пароль не введён: стандартный ввод пуст. Пароль не изменён");
+    if (terminal) {
+        std::string again;
+        if (!readSecretLine("Повторите пароль: ", again) || again != line)
+            throw std::runtime_error("Пароли не совпадают. Пароль не изменён");
+    }
+    SetPassword(fromArgument(passwordLine(line), "Пароль"));
+    saveConfigFields(Config, {"Password"});
     return kExitOk;
 }
 
 // The typed text comes on standard input, never on the command line where others can see it.
 int checkPassword() {
-    LoadConfig(Config);
+    loadOrFail();
     std::string line;
     std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
     bool ok = true;
-    const std::string text = win1251::fromUtf8(line, &ok);
+    const std::string text = win1251::fromUtf8(passwordLine(line), &ok);
     return ok && PasswordMatches(text) ? kExitOk : kExitFailure;
 }
 
@@ -185,6 +227,8 @@ int runConfigCommand(const CliOptions& options) {
         return show();
     if (command == "set")
         return set(rest);
+    if (command == "set-password")
+        return setPassword();
     if (command == "check-password")
         return checkPassword();
     if (command == "list")

@@ -1,8 +1,11 @@
 // vintor-bank: the command-line companion of the exam station.
+#include "base/SystemError.h"
 #include "tools/vintor-bank/Cli.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -11,12 +14,15 @@ const char* const kUsage =
 
 Команды конфигурации:
   config show                  поля конфигурации, по одному в строке
-  config set Имя=Значение ...  изменить поля и сохранить конфигурацию
+  config set Имя=Значение ...  изменить только названные поля (пароль так не задаётся)
+  config set-password          задать пароль: он читается из строки стандартного ввода
+                               (на терминале не отображается); пустая строка — без пароля
   config check-password        проверить пароль из строки стандартного ввода
-  config list                  имена всех конфигураций
+  config list                  имена всех конфигураций по алфавиту
 
 Команды банка вопросов (каталог из --qpath или из QPath конфигурации):
-  themes                       темы: имя, число вопросов, доля в билете
+  themes                       темы: имя, число вопросов, доля в билете; о пропущенных
+                               папках и файлах сказано в стандартном выводе ошибок
   list ТЕМА                    список файлов вопросов темы
   show ФАЙЛ                    вопрос в виде JSON
   show --theme ТЕМА [N]        вопрос N темы или все вопросы темы
@@ -85,6 +91,14 @@ int main(int argc, char** argv) {
         return usage(std::cerr, kExitUsage);
     } catch (const UsageError&) {
         return usage(std::cerr, kExitUsage);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Ошибка: недостаточно памяти\n";
+        return kExitFailure;
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "Ошибка: "
+                  << describeFileError("Не удаётся обработать путь", e.path1(), e.code().value())
+                  << '\n';
+        return kExitFailure;
     } catch (const std::exception& e) {
         std::cerr << "Ошибка: " << e.what() << '\n';
         return kExitFailure;
