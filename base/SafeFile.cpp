@@ -10,8 +10,9 @@ namespace {
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
     std::random_device rd;
-    return path.parent_path() /
-           (path.filename().native() + ".tmp" + std::to_string(rd() % 1000000));
+    std::filesystem::path name = path.filename();
+    name += ".tmp" + std::to_string(rd() % 1000000);
+    return path.parent_path() / name;
 }
 
 } // namespace

@@ -28,8 +28,10 @@ std::string systemErrorText(int err) {
         return "открыто слишком много файлов";
     case EIO:
         return "ошибка ввода-вывода";
+#ifdef EDQUOT // not in every C library: Windows has no disk quotas of this kind
     case EDQUOT:
         return "превышена квота диска";
+#endif
     case EBUSY:
         return "файл занят";
     case ENOLCK:

@@ -1,5 +1,7 @@
-// The registry store file: value types, letter case, subkeys, damaged and inaccessible stores.
+// The registry store: value types, letter case, subkeys; the store file: damaged and
+// inaccessible stores (where the registry is the Windows one, the cases of the file are skipped).
 #include "platform/Registry.h"
+#include "support/Environment.h"
 #include "support/TempRegistry.h"
 
 #include <filesystem>
@@ -69,6 +71,7 @@ const std::vector<TypedCase> kTypedCases = {
 };
 
 const char* const kConfigKey = "Software\\Tolvar Software\\MashTest\\Config";
+const char* const kNoStoreFile = "the registry is the system's own: there is no store file";
 
 void expectHandWrittenValues(const char* when) {
     SCOPED_TRACE(when);
@@ -93,6 +96,8 @@ TEST(RegistryStore, ReadsEveryValueTypeOfAHandWrittenFileAndKeepsThemWhenRewriti
 }
 
 TEST(RegistryStore, ReadsAUtf16FileWithCrLfLineEnds) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n"
                                 u"[HKEY_LOCAL_MACHINE\\Software\\Ключ]\r\n"
@@ -189,7 +194,7 @@ TEST(RegistryStore, OpensCreatesAndDeletesKeys) {
     Key key;
     EXPECT_FALSE(key.open("Software\\Tolvar Software\\Новая", false));
     EXPECT_THAT(key.failure(), HasSubstr("не найден"));
-    EXPECT_FALSE(std::filesystem::exists(store.file())) << "opening for reading wrote the store";
+    EXPECT_EQ(store.read(), "") << "opening for reading wrote the store";
 
     ASSERT_TRUE(key.open("Software\\Tolvar Software\\Новая\\Config", true));
     key.writeDword("AnsTime", 5);
@@ -223,6 +228,8 @@ TEST(RegistryStore, KeyOpenedForReadingRefusesWrites) {
 }
 
 TEST(RegistryStore, DamagedFileIsReportedWithPathAndLineAndKeptAsItIs) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     struct Case {
         const char* text;
         int line;
@@ -263,6 +270,8 @@ TEST(RegistryStore, DamagedFileIsReportedWithPathAndLineAndKeptAsItIs) {
 }
 
 TEST(RegistryStore, KeyOpenedBeforeTheFileWasDamagedReportsItOnUse) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     Key key;
     ASSERT_TRUE(key.open("Software\\A", true));
@@ -272,6 +281,8 @@ TEST(RegistryStore, KeyOpenedBeforeTheFileWasDamagedReportsItOnUse) {
 }
 
 TEST(RegistryStore, UnreadableStoreBehavesLikeAKeyThatCannotBeOpened) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     std::filesystem::create_directory(store.file()); // a directory where the file should be
     Key key;
@@ -285,6 +296,8 @@ TEST(RegistryStore, UnreadableStoreBehavesLikeAKeyThatCannotBeOpened) {
 }
 
 TEST(RegistryStore, UnwritableStoreCanBeReadButNotChanged) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     const std::string text = "[HKEY_LOCAL_MACHINE\\Software\\A]\n\"X\"=dword:00000007\n";
     store.write(text);
@@ -305,10 +318,12 @@ TEST(RegistryStore, UnwritableStoreCanBeReadButNotChanged) {
 }
 
 TEST(RegistryStore, StoreWhoseDirectoryCannotBeMadeCannotBeOpened) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     const std::filesystem::path blocker = store.directory() / "not-a-directory";
     std::ofstream(blocker) << "x";
-    setenv("VINTOR_REGISTRY", (blocker / "registry.reg").c_str(), 1);
+    setEnvironmentVariable("VINTOR_REGISTRY", (blocker / "registry.reg").string());
     Key key;
     EXPECT_FALSE(key.open("Software\\A", true));
     EXPECT_FALSE(key.failure().empty());
@@ -316,17 +331,18 @@ TEST(RegistryStore, StoreWhoseDirectoryCannotBeMadeCannotBeOpened) {
 }
 
 TEST(RegistryStore, StoreLocationFollowsTheEnvironment) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store; // restores VINTOR_REGISTRY afterwards
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    unsetenv("VINTOR_REGISTRY");
-    setenv("XDG_CONFIG_HOME", store.directory().c_str(), 1);
+    const auto oldConfig = environmentVariable("XDG_CONFIG_HOME");
+    unsetEnvironmentVariable("VINTOR_REGISTRY");
+    setEnvironmentVariable("XDG_CONFIG_HOME", store.directory().string());
     Key key;
     EXPECT_TRUE(key.open("Software\\A", true)) << key.failure();
     if (oldConfig)
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        setEnvironmentVariable("XDG_CONFIG_HOME", *oldConfig);
     else
-        unsetenv("XDG_CONFIG_HOME");
+        unsetEnvironmentVariable("XDG_CONFIG_HOME");
     EXPECT_TRUE(std::filesystem::exists(store.directory() / "vintor" / "registry.reg"));
 }
 

@@ -1,4 +1,5 @@
 // vintor-bank config show|set|check-password|list, run as a process on a temporary store.
+#include "platform/NativePath.h"
 #include "platform/Registry.h"
 #include "support/ChildProcess.h"
 #include "support/TempRegistry.h"
@@ -42,7 +43,8 @@ TEST(ConfigCommands, SetChangesTheNamedFieldsOnly) {
               "MaxInvalid=-4", "QTableKey=123", "Special=*", "MashTable=Машинисты"});
     EXPECT_EQ(set.exitCode, 0) << set.err;
     const ProcessResult show = bank({"config", "show", "--config", "Цех"});
-    EXPECT_EQ(show.out, "QPath=/home/exam/Вопросы/\n"
+    EXPECT_EQ(show.out, "QPath=/home/exam/Вопросы" + std::string(1, kPathSeparator) +
+                            "\n"
                         "Starts=7,152,13,200\n"
                         "Special=*\n"
                         "MaxInvalid=-4\n"
@@ -152,11 +154,13 @@ TEST(ConfigCommands, FailuresAreToldInRussianWithExitCodeOne) {
     EXPECT_THAT(result.err, HasSubstr("\"QPath\""));
     EXPECT_EQ(result.out, "");
 
-    store.write("[HKEY_LOCAL_MACHINE\\Software]\nbroken\n");
-    result = bank({"config", "list"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_THAT(result.err, HasSubstr(store.file().string()));
-    EXPECT_THAT(result.err, HasSubstr("строка 4"));
+    if (TempRegistry::storedInFile()) { // the Windows registry cannot be damaged from here
+        store.write("[HKEY_LOCAL_MACHINE\\Software]\nbroken\n");
+        result = bank({"config", "list"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, HasSubstr(store.file().string()));
+        EXPECT_THAT(result.err, HasSubstr("строка 4"));
+    }
 
     EXPECT_EQ(bank({"config", "show", "extra"}).exitCode, 2);
     EXPECT_EQ(bank({"config", "frobnicate"}).exitCode, 2);

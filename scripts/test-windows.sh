@@ -1,0 +1,102 @@
+#!/bin/sh
+# Cross-builds the parts without Qt (base, platform, core, vintor-bank and their tests) for
+# 64-bit Windows with MinGW-w64 and runs every test under Wine, in a fresh Wine prefix inside
+# the build tree. Debian packages only: libsodium is built from its Debian source package and
+# GoogleTest from Debian's sources; libsodium is kept in build/windows/deps, so a second run
+# does not build it again. A failing test fails the script.
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+build=$top/build/windows
+deps=$build/deps
+sodium=$deps/libsodium
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+updated=""
+apt_update() {
+    if [ -z "$updated" ]; then
+        $SUDO apt-get update
+        updated=yes
+    fi
+}
+
+PACKAGES="cmake ninja-build make pkg-config dpkg-dev autoconf automake libtool googletest
+g++-mingw-w64-x86-64-posix wine64"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    apt_update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi
+
+# deb-src entries beside the system's own deb entries of this release, so that apt-get source
+# finds the source package of the same suite.
+add_source_entries() {
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        case $file in */vintor-deb-src.sources) continue ;; esac
+        awk -v suite="$codename" 'BEGIN { RS = ""; ORS = "\n\n" }
+            /(^|\n)Types:[^\n]*deb/ && /(^|\n)Suites:[^\n]*/ && index($0, suite) &&
+            !/(^|\n)Enabled: *no/ {
+                sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file"
+    done | $SUDO tee /etc/apt/sources.list.d/vintor-deb-src.sources >/dev/null
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        grep -v vintor-deb-src |
+        awk -v suite="$codename" '$1 == "deb" && index($0, " " suite) { $1 = "deb-src"; print }' |
+        $SUDO tee /etc/apt/sources.list.d/vintor-deb-src.list >/dev/null
+}
+
+has_sodium_source() {
+    apt-cache showsrc libsodium 2>/dev/null | grep -q '^Package: libsodium'
+}
+
+if [ ! -f "$sodium/lib/libsodium.a" ]; then
+    if ! has_sodium_source; then
+        apt_update
+        if ! has_sodium_source; then
+            add_source_entries
+            $SUDO apt-get update
+            updated=yes
+        fi
+    fi
+    rm -rf "$deps/src" "$sodium"
+    mkdir -p "$deps/src"
+    (cd "$deps/src" && apt-get source --only-source libsodium)
+    src=$(find "$deps/src" -mindepth 1 -maxdepth 1 -type d -name 'libsodium-*' | head -n 1)
+    (
+        cd "$src"
+        # The Debian source holds no generated configure script: make it as Debian's build does.
+        autoreconf -fi >"$deps/libsodium-autoreconf.log" 2>&1
+        ./configure --host=x86_64-w64-mingw32 --prefix="$sodium" --disable-shared \
+            --enable-static --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix \
+            >"$deps/libsodium-configure.log"
+        make -j "$(nproc)" >"$deps/libsodium-make.log"
+        make install >/dev/null
+    )
+    rm -rf "$deps/src"
+fi
+
+export PKG_CONFIG_LIBDIR="$sodium/lib/pkgconfig"
+unset PKG_CONFIG_PATH
+cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+    -DVINTOR_QT=OFF -DVINTOR_WERROR=ON -DVINTOR_GTEST_SOURCE_DIR=/usr/src/googletest
+cmake --build "$build" -j "$(nproc)"
+
+# A fresh Wine prefix for every run: nothing a previous run left in Wine's registry counts.
+# No window may open: Wine's own messages are off and the Mono and Gecko installers, which
+# would ask on the screen, are never started.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=""
+rm -rf "$WINEPREFIX"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
