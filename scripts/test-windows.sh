@@ -80,23 +80,50 @@ if [ ! -f "$sodium/lib/libsodium.a" ]; then
     rm -rf "$deps/src"
 fi
 
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+
 export PKG_CONFIG_LIBDIR="$sodium/lib/pkgconfig"
 unset PKG_CONFIG_PATH
 cmake -S . -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+    -DVINTOR_WINDOWS_PREFIX="$sodium" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
     -DVINTOR_QT=OFF -DVINTOR_WERROR=ON -DVINTOR_GTEST_SOURCE_DIR=/usr/src/googletest
 cmake --build "$build" -j "$(nproc)"
 
 # A fresh Wine prefix for every run: nothing a previous run left in Wine's registry counts.
 # No window may open: Wine's own messages are off and the Mono and Gecko installers, which
-# would ask on the screen, are never started.
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# would ask on the screen, are never started. Arguments reach Windows programs as UTF-8.
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=""
+export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="" LC_ALL=C.UTF-8
 rm -rf "$WINEPREFIX"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$wine" wineboot --init >/dev/null 2>&1
 "$wineserver" -w
 
+# Each test executable under Wine (CTest runs them through the emulator named above).
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# vintor-bank on Wine's own registry: a configuration set and shown, then exported by regedit
+# with the values the configuration store wrote.
+check() {
+    if ! grep -qxF -- "$2" "$1"; then
+        echo "test-windows: $1 lacks the line: $2" >&2
+        exit 1
+    fi
+}
+cd "$build"
+rm -f config-show.txt config.reg
+"$wine" tools/vintor-bank/vintor-bank.exe --config "Проверка" config set AnsTime=30 \
+    'QPath=C:\Вопросы\' 'MashTable=Машинисты цеха'
+"$wine" tools/vintor-bank/vintor-bank.exe --config "Проверка" config show | tr -d '\r' \
+    >config-show.txt
+check config-show.txt 'AnsTime=30'
+check config-show.txt 'QPath=C:\Вопросы\'
+"$wine" regedit /E config.reg 'HKEY_LOCAL_MACHINE\Software\Tolvar Software\Проверка\Config'
+iconv -f UTF-16 -t UTF-8 config.reg | tr -d '\r' >config-export.reg
+check config-export.reg '"AnsTime"=dword:0000001e'
+check config-export.reg '"QPath"="C:\\Вопросы\\"'
+check config-export.reg '"MashTable"="Машинисты цеха"'
+check config-export.reg '"MaxInvalid"=dword:00000003'
+echo "test-windows: vintor-bank set and showed a configuration in Wine's registry; regedit exported it"

@@ -60,8 +60,8 @@ TEST(DataSources, RequestsOfTheProgramsReachTheInstaller) {
     const std::string file = win1251::fromUtf8("C:\\Экзамен\\mash.mdb");
     const bool added = ConfigDataSource(
         DataSourceRequest::Add, kAccessDriver,
-        DataSourceAttributes(
-            {"DSN=" + name, win1251::fromUtf8("Description=Временная база данных"), "DBQ=" + file}));
+        DataSourceAttributes({"DSN=" + name, win1251::fromUtf8("Description=Временная база данных"),
+                              "DBQ=" + file}));
     if (accessDriverInstalled()) {
         EXPECT_TRUE(added);
         EXPECT_EQ(DataSourceFile(name), file);

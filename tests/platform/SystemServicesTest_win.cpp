@@ -14,8 +14,8 @@ namespace {
 TEST(ProgramStart, StartsTheProgramWithItsArgumentsThroughTheShell) {
     TempDir dir;
     // A name with blanks, a quote-free Cyrillic part and a ";": it must arrive as one word.
-    const std::filesystem::path target = dir.path() / toNativePath(win1251::fromUtf8(
-                                                          "сделано запущенной программой; x"));
+    const std::filesystem::path target =
+        dir.path() / toNativePath(win1251::fromUtf8("сделано запущенной программой; x"));
     std::string targetText;
     ASSERT_TRUE(fromNativePath(target, targetText));
     ASSERT_TRUE(ProgramStart::system().start("cmd.exe", {"/c", "mkdir", targetText}));

@@ -30,10 +30,10 @@ std::map<pid_t, HANDLE> children;
 // An inheritable handle of file, or of the null device when file is empty.
 HANDLE openStream(const std::filesystem::path& file, bool write) {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
-    const HANDLE handle = CreateFileW(file.empty() ? L"NUL" : file.c_str(),
-                                      write ? GENERIC_WRITE : GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
-                                      write ? CREATE_ALWAYS : OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle =
+        CreateFileW(file.empty() ? L"NUL" : file.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                    write ? CREATE_ALWAYS : OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open a standard stream of a child");
     return handle;

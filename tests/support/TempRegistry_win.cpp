@@ -144,8 +144,7 @@ void TempRegistry::write(std::string_view text) const {
 
 std::string TempRegistry::read() const {
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(key_).c_str(), 0, KEY_READ, &handle) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(key_).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
         return {};
     registry::StoredKey root;
     root.name = "HKEY_LOCAL_MACHINE";

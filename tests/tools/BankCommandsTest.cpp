@@ -201,14 +201,14 @@ TEST_F(BankCommands, TicketRefusesOffsetsThatDoNotMatchTheThemes) {
 }
 
 TEST_F(BankCommands, WrongCallsPrintTheUsage) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"ticket", "0", "--starts", "1,1,1"},
-             {"ticket", "x"},
-             {"list"},
-             {"judge", "a"},
-             {"scramble"},
-             {"themes", "--starts", "1"},
-             {"list", "a", "--theme", "b"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"ticket", "0", "--starts", "1,1,1"},
+                                               {"ticket", "x"},
+                                               {"list"},
+                                               {"judge", "a"},
+                                               {"scramble"},
+                                               {"themes", "--starts", "1"},
+                                               {"list", "a", "--theme", "b"}}) {
         const ProcessResult r = runInBank(arguments);
         EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(arguments) << shown(r);
         EXPECT_THAT(r.err, StartsWith("Использование:"));

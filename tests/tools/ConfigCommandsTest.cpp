@@ -45,16 +45,16 @@ TEST(ConfigCommands, SetChangesTheNamedFieldsOnly) {
     const ProcessResult show = bank({"config", "show", "--config", "Цех"});
     EXPECT_EQ(show.out, "QPath=/home/exam/Вопросы" + std::string(1, kPathSeparator) +
                             "\n"
-                        "Starts=7,152,13,200\n"
-                        "Special=*\n"
-                        "MaxInvalid=-4\n"
-                        "MaxForValid=0\n"
-                        "AnsTime=25\n"
-                        "QTableKey=123\n"
-                        "DBAlias=mash\n"
-                        "MashTable=Машинисты\n"
-                        "ResTable=Результаты тестирования\n"
-                        "Password=<none>\n");
+                            "Starts=7,152,13,200\n"
+                            "Special=*\n"
+                            "MaxInvalid=-4\n"
+                            "MaxForValid=0\n"
+                            "AnsTime=25\n"
+                            "QTableKey=123\n"
+                            "DBAlias=mash\n"
+                            "MashTable=Машинисты\n"
+                            "ResTable=Результаты тестирования\n"
+                            "Password=<none>\n");
     EXPECT_THAT(store.read(), HasSubstr("\"Starts\"=hex(1):07,00,98,00,0d,00,18,04,00,00\n"));
 
     EXPECT_EQ(bank({"config", "set", "Starts=", "--config", "Цех"}).exitCode, 0);
