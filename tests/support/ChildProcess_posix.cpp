@@ -56,7 +56,7 @@ std::string slurp(const std::string& path) {
 } // namespace
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input, const std::filesystem::path& directory) {
+                         const std::string& input, const std::filesystem::path& workingDirectory) {
     std::string directory =
         (std::filesystem::temp_directory_path() / "vintor-child-XXXXXX").string();
     if (!mkdtemp(directory.data()))
@@ -67,7 +67,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     std::ofstream(files.err, std::ios::binary).flush();
 
     ProcessResult result;
-    result.exitCode = waitProcess(spawn(program, arguments, files, directory));
+    result.exitCode = waitProcess(spawn(program, arguments, files, workingDirectory));
     result.out = slurp(files.out);
     result.err = slurp(files.err);
     std::filesystem::remove_all(directory);
