@@ -44,10 +44,11 @@ add_source_entries() {
             !/(^|\n)Enabled: *no/ {
                 sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file"
     done | $SUDO tee /etc/apt/sources.list.d/vintor-deb-src.sources >/dev/null
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        grep -v vintor-deb-src |
-        awk -v suite="$codename" '$1 == "deb" && index($0, " " suite) { $1 = "deb-src"; print }' |
-        $SUDO tee /etc/apt/sources.list.d/vintor-deb-src.list >/dev/null
+    lines=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk -v suite="$codename" '$1 == "deb" && index($0, " " suite) { $1 = "deb-src"; print }')
+    if [ -n "$lines" ]; then
+        echo "$lines" | $SUDO tee /etc/apt/sources.list.d/vintor-deb-src.list >/dev/null
+    fi
 }
 
 has_sodium_source() {
@@ -67,16 +68,20 @@ if [ ! -f "$sodium/lib/libsodium.a" ]; then
     mkdir -p "$deps/src"
     (cd "$deps/src" && apt-get source --only-source libsodium)
     src=$(find "$deps/src" -mindepth 1 -maxdepth 1 -type d -name 'libsodium-*' | head -n 1)
-    (
-        cd "$src"
-        # The Debian source holds no generated configure script: make it as Debian's build does.
-        autoreconf -fi >"$deps/libsodium-autoreconf.log" 2>&1
-        ./configure --host=x86_64-w64-mingw32 --prefix="$sodium" --disable-shared \
-            --enable-static --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix \
-            >"$deps/libsodium-configure.log"
-        make -j "$(nproc)" >"$deps/libsodium-make.log"
-        make install >/dev/null
-    )
+    log=$deps/libsodium-build.log
+    # The Debian source holds no generated configure script: it is made as Debian's build does.
+    if ! (
+        cd "$src" &&
+            autoreconf -fi &&
+            ./configure --host=x86_64-w64-mingw32 --prefix="$sodium" --disable-shared \
+                --enable-static --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix &&
+            make -j "$(nproc)" &&
+            make install
+    ) >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "test-windows: libsodium did not build for Windows (whole log: $log)" >&2
+        exit 1
+    fi
     rm -rf "$deps/src"
 fi
 
@@ -113,7 +118,7 @@ check() {
     fi
 }
 cd "$build"
-rm -f config-show.txt config.reg
+rm -f config-show.txt config.reg config-export.reg
 "$wine" tools/vintor-bank/vintor-bank.exe --config "Проверка" config set AnsTime=30 \
     'QPath=C:\Вопросы\' 'MashTable=Машинисты цеха'
 "$wine" tools/vintor-bank/vintor-bank.exe --config "Проверка" config show | tr -d '\r' \
