@@ -28,7 +28,7 @@ std::string systemErrorText(int err) {
         return "открыто слишком много файлов";
     case EIO:
         return "ошибка ввода-вывода";
-#ifdef EDQUOT // not every C library has it
+#ifdef EDQUOT // not in every C library: Windows has no disk quotas of this kind
     case EDQUOT:
         return "превышена квота диска";
 #endif

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 
@@ -55,6 +57,47 @@ std::optional<std::wstring> keyPath(std::string_view path) {
     return wide(path);
 }
 
+// The key that stands for HKEY_LOCAL_MACHINE: itself, or the key that VINTOR_REGISTRY_KEY names
+// ("HKEY_CURRENT_USER\Software\..."), so that tests keep away from the real configurations.
+class RootKey {
+public:
+    explicit RootKey(bool create) {
+        const wchar_t* name = _wgetenv(L"VINTOR_REGISTRY_KEY");
+        if (!name || !*name)
+            return;
+        const std::wstring_view text(name);
+        const size_t slash = text.find(L'\\');
+        const std::wstring_view hive = text.substr(0, slash);
+        const HKEY base = hive == L"HKEY_CURRENT_USER"    ? HKEY_CURRENT_USER
+                          : hive == L"HKEY_LOCAL_MACHINE" ? HKEY_LOCAL_MACHINE
+                                                          : nullptr;
+        handle_ = nullptr;
+        if (!base || slash == std::wstring_view::npos || slash + 1 == text.size()) {
+            status_ = ERROR_INVALID_NAME;
+            return;
+        }
+        const std::wstring path(text.substr(slash + 1));
+        status_ = create ? RegCreateKeyExW(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           KEY_READ | KEY_WRITE, nullptr, &handle_, nullptr)
+                         : RegOpenKeyExW(base, path.c_str(), 0, KEY_READ, &handle_);
+        owned_ = status_ == ERROR_SUCCESS;
+    }
+    ~RootKey() {
+        if (owned_)
+            RegCloseKey(handle_);
+    }
+    RootKey(const RootKey&) = delete;
+    RootKey& operator=(const RootKey&) = delete;
+
+    HKEY handle() const { return handle_; }
+    LSTATUS status() const { return status_; }
+
+private:
+    HKEY handle_ = HKEY_LOCAL_MACHINE;
+    LSTATUS status_ = ERROR_SUCCESS;
+    bool owned_ = false;
+};
+
 } // namespace
 
 struct Key::Impl {
@@ -79,11 +122,17 @@ bool Key::open(std::string_view path, bool create) {
         return false;
     }
     HKEY handle = nullptr;
-    const LSTATUS status =
-        create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0, nullptr,
-                                 REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &handle,
-                                 nullptr)
-               : RegOpenKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0, KEY_READ, &handle);
+    const RootKey root(create);
+    LSTATUS status = root.status();
+    if (status == ERROR_SUCCESS)
+        status = create ? RegCreateKeyExW(root.handle(), wpath->c_str(), 0, nullptr,
+                                          REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                                          &handle, nullptr)
+                        : RegOpenKeyExW(root.handle(), wpath->c_str(), 0, KEY_READ, &handle);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        failure_ = "Раздел реестра \"" + displayKey(path) + "\" не найден";
+        return false;
+    }
     if (status != ERROR_SUCCESS) {
         failure_ =
             "Не удаётся открыть раздел реестра \"" + displayKey(path) + "\": " + describe(status);
@@ -172,6 +221,7 @@ std::vector<std::string> Key::subkeys() const {
                          nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return names;
     std::wstring buffer(static_cast<size_t>(longest) + 1, L'\0');
+    std::vector<std::wstring> wideNames;
     for (DWORD index = 0;; ++index) {
         DWORD length = static_cast<DWORD>(buffer.size());
         const LSTATUS status = RegEnumKeyExW(impl_->handle, index, buffer.data(), &length, nullptr,
@@ -184,8 +234,14 @@ std::vector<std::string> Key::subkeys() const {
         }
         if (status != ERROR_SUCCESS)
             break;
-        names.push_back(narrow(std::wstring_view(buffer.data(), length)));
+        wideNames.emplace_back(buffer.data(), length);
     }
+    // The registry promises no order: sort as the names compare, in upper case by code.
+    std::sort(wideNames.begin(), wideNames.end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+    });
+    for (const std::wstring& name : wideNames)
+        names.push_back(narrow(name));
     return names;
 }
 
@@ -245,8 +301,10 @@ bool deleteTree(std::string_view path) {
     const size_t slash = wpath->rfind(L'\\');
     const std::wstring parentPath = slash == std::wstring::npos ? L"" : wpath->substr(0, slash);
     const std::wstring name = slash == std::wstring::npos ? *wpath : wpath->substr(slash + 1);
+    const RootKey root(false);
     HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, parentPath.c_str(), 0,
+    if (root.status() != ERROR_SUCCESS ||
+        RegOpenKeyExW(root.handle(), parentPath.c_str(), 0,
                       DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE,
                       &parent) != ERROR_SUCCESS)
         return false;

@@ -2,26 +2,14 @@
 #include "base/CaseFolding.h"
 #include "base/Utf8.h"
 
+#include "support/SystemCodePage.h"
+
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-// The system's own Windows-1251 converter, to check our table against.
-std::string iconvToUtf8(unsigned char byte) {
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
-    char in[1] = {static_cast<char>(byte)};
-    char out[8] = {};
-    char* inPtr = in;
-    char* outPtr = out;
-    size_t inLeft = 1, outLeft = sizeof out;
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    return rc == size_t(-1) ? std::string() : std::string(out, outPtr);
-}
 
 std::string cp(const char* utf8) {
     return win1251::fromUtf8(utf8);
@@ -33,7 +21,7 @@ TEST(Win1251, EveryByteMatchesTheSystemConverter) {
     for (int b = 1; b < 256; ++b) {
         if (b == 0x98)
             continue;
-        EXPECT_EQ(win1251::toUtf8(std::string(1, char(b))), iconvToUtf8(b)) << "byte " << b;
+        EXPECT_EQ(win1251::toUtf8(std::string(1, char(b))), systemCp1251ToUtf8(b)) << "byte " << b;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -101,6 +102,8 @@ TEST(ScanThemes, ThemesDifferingOnlyInCaseGiveOneTheme) {
     TempDir dir;
     dir.makeDirectory("сигналы");
     dir.makeDirectory("Сигналы");
+    if (std::distance(std::filesystem::directory_iterator(dir.path()), {}) < 2)
+        GTEST_SKIP() << "the file system ignores letter case: there is one directory";
     const ThemeList themes = ScanThemes(dir.qpath());
     ASSERT_EQ(themes.size(), 1u);
     EXPECT_EQ(themes[0].Name, cp("Сигналы"));
@@ -167,8 +170,11 @@ TEST(ScanThemes, SymbolicLinksCountAsWhatTheyPointTo) {
     TempDir dir;
     TempDir elsewhere;
     elsewhere.write("Связь/4.tmq", kQuestion);
+    std::error_code ec;
     std::filesystem::create_directory_symlink(elsewhere.path() / toNativePath(cp("Связь")),
-                                              dir.path() / toNativePath(cp("Связь")));
+                                              dir.path() / toNativePath(cp("Связь")), ec);
+    if (ec)
+        GTEST_SKIP() << "the system makes no symbolic links here: " << ec.message();
     dir.write("Тормоза/1.tmq", kQuestion);
     std::filesystem::create_symlink(dir.path() / toNativePath(cp("Тормоза")) / "1.tmq",
                                     dir.path() / toNativePath(cp("Тормоза")) / "2.tmq");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using testing::HasSubstr;
 
@@ -19,6 +20,7 @@ std::string cp(const char* utf8) {
 }
 
 const std::string kSection = "[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\MashTest\\Config]\n";
+const char* const kNoStoreFile = "the registry is the system's own: there is no store file";
 
 class ConfigStore : public testing::Test {
 protected:
@@ -70,6 +72,7 @@ TEST_F(ConfigStore, NewConfigurationGetsTheDefaultsAndItsKey) {
 
 TEST_F(ConfigStore, LoadReadsStoredValuesAsTheirTypesSay) {
     const std::string sep(1, kPathSeparator);
+    const std::string regSep = sep == "\\" ? "\\\\" : sep; // as .reg text writes it
     struct Case {
         const char* name;
         std::string values; // lines of the Config key
@@ -78,7 +81,7 @@ TEST_F(ConfigStore, LoadReadsStoredValuesAsTheirTypesSay) {
     const std::vector<Case> cases = {
         {"QPath without a final separator gets one", "\"QPath\"=\"/bank\"\n",
          [&](const TConfig& c) { EXPECT_EQ(c.QPath, "/bank" + sep); }},
-        {"QPath with a final separator stays", "\"QPath\"=\"/bank" + sep + "\"\n",
+        {"QPath with a final separator stays", "\"QPath\"=\"/bank" + regSep + "\"\n",
          [&](const TConfig& c) { EXPECT_EQ(c.QPath, "/bank" + sep); }},
         {"empty QPath stays empty", "\"QPath\"=\"\"\n",
          [](const TConfig& c) { EXPECT_EQ(c.QPath, ""); }},
@@ -169,14 +172,20 @@ TEST_F(ConfigStore, SaveWritesEveryValueInOrderWithItsType) {
     config.MashTable = cp("Машинисты");
     SaveConfig(config);
 
-    const std::string expected =
-        kSection +
+    const std::string values =
         "\"Other\"=\"kept\"\n\"QPath\"=\"/q\"\n\"Starts\"=hex(1):07,00,98,00,00,00\n"
         "\"DBAlias\"=\"old-alias\"\n\"MashTable\"=\"Машинисты\"\n\"ResTable\"=\"old-res\"\n"
         "\"MaxInvalid\"=dword:fffffffe\n\"MaxForValid\"=dword:0000005c\n"
         "\"AnsTime\"=dword:0000005d\n\"QTableKey\"=dword:0000007b\n\"Special\"=\"\"\n"
         "\"Password\"=\"old-password\"\n";
-    EXPECT_THAT(store.read(), HasSubstr(expected));
+    if (TempRegistry::storedInFile()) {
+        EXPECT_THAT(store.read(), HasSubstr(kSection + values));
+    } else {
+        // The Windows registry does not tell the order in which values were written.
+        std::istringstream lines(values);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_THAT(store.read(), HasSubstr(line + "\n"));
+    }
 
     TConfig loaded;
     LoadConfig(loaded);
@@ -188,6 +197,8 @@ TEST_F(ConfigStore, SaveWritesEveryValueInOrderWithItsType) {
 }
 
 TEST_F(ConfigStore, UnreadableStoreGivesDefaultsAndSaveFailsOnQPath) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     std::filesystem::create_directory(store.file());
     TConfig config = filled();
     LoadConfig(config);
@@ -198,6 +209,8 @@ TEST_F(ConfigStore, UnreadableStoreGivesDefaultsAndSaveFailsOnQPath) {
 }
 
 TEST_F(ConfigStore, UnwritableStoreGivesDefaultsAndSaveWritesNothing) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     store.write(kSection + "\"AnsTime\"=dword:00000009\n");
     const std::string before = store.read();
     std::filesystem::path lock = store.file();
@@ -212,6 +225,8 @@ TEST_F(ConfigStore, UnwritableStoreGivesDefaultsAndSaveWritesNothing) {
 }
 
 TEST_F(ConfigStore, DamagedStoreIsReportedAndKeptAsItIs) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     store.write(kSection + "\"QPath\"=dword:xyz\n");
     const std::string before = store.read();
     TConfig config = filled();
@@ -347,6 +362,8 @@ TEST_F(ConfigStore, ConfigurationsAreListedDeletedAndCopiedByName) {
 
 TEST_F(ConfigStore, NoConfigurationsListNothingAndDamageIsReported) {
     EXPECT_TRUE(listConfigs().empty());
+    if (!TempRegistry::storedInFile())
+        return; // the Windows registry cannot be damaged from here
     store.write("[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\A]\nnonsense\n");
     EXPECT_THROW(listConfigs(), ConfigError);
 }

@@ -500,6 +500,8 @@ TEST_F(ScrambleFileTest, NewFileKeepsThePermissionsOfTheOldOne) {
     dir.write("7.tmq", fileText(kWorkedExample));
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(dir.path() / "7.tmq", mode);
+    if (fs::status(dir.path() / "7.tmq").permissions() != mode)
+        GTEST_SKIP() << "the file system keeps no such permissions";
     ScrambleFile(path("7.tmq"), 1);
     EXPECT_EQ(read("7.tmq"), scrambledText(kWorkedExample));
     EXPECT_EQ(fs::status(dir.path() / "7.tmq").permissions(), mode);

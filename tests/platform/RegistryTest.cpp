@@ -1,5 +1,7 @@
-// The registry store file: value types, letter case, subkeys, damaged and inaccessible stores.
+// The registry store: value types, letter case, subkeys; the store file: damaged and
+// inaccessible stores (where the registry is the Windows one, the cases of the file are skipped).
 #include "platform/Registry.h"
+#include "support/Environment.h"
 #include "support/TempRegistry.h"
 
 #include <filesystem>
@@ -70,6 +72,7 @@ const std::vector<TypedCase> kTypedCases = {
 };
 
 const char* const kConfigKey = "Software\\Tolvar Software\\MashTest\\Config";
+const char* const kNoStoreFile = "the registry is the system's own: there is no store file";
 
 void expectHandWrittenValues(const char* when) {
     SCOPED_TRACE(when);
@@ -94,6 +97,8 @@ TEST(RegistryStore, ReadsEveryValueTypeOfAHandWrittenFileAndKeepsThemWhenRewriti
 }
 
 TEST(RegistryStore, ReadsAUtf16FileWithCrLfLineEnds) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n"
                                 u"[HKEY_LOCAL_MACHINE\\Software\\Ключ]\r\n"
@@ -212,7 +217,7 @@ TEST(RegistryStore, OpensCreatesAndDeletesKeys) {
     Key key;
     EXPECT_FALSE(key.open("Software\\Tolvar Software\\Новая", false));
     EXPECT_THAT(key.failure(), HasSubstr("не найден"));
-    EXPECT_FALSE(std::filesystem::exists(store.file())) << "opening for reading wrote the store";
+    EXPECT_EQ(store.read(), "") << "opening for reading wrote the store";
 
     ASSERT_TRUE(key.open("Software\\Tolvar Software\\Новая\\Config", true));
     key.writeDword("AnsTime", 5);
@@ -271,6 +276,8 @@ std::string deepKey(size_t depth, size_t nameLength) {
 }
 
 TEST(RegistryStore, DamagedFileIsReportedWithPathAndLineAndKeptAsItIs) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     struct Case {
         std::string text;
         int line;
@@ -338,6 +345,8 @@ TEST(RegistryStore, DeepestKeysAndLongestNamesTheRegistryAllowsAreKept) {
 }
 
 TEST(RegistryStore, KeyOpenedBeforeTheFileWasDamagedReportsItOnUse) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     Key key;
     ASSERT_TRUE(key.open("Software\\A", true));
@@ -347,6 +356,8 @@ TEST(RegistryStore, KeyOpenedBeforeTheFileWasDamagedReportsItOnUse) {
 }
 
 TEST(RegistryStore, UnreadableStoreBehavesLikeAKeyThatCannotBeOpened) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     std::filesystem::create_directory(store.file()); // a directory where the file should be
     Key key;
@@ -360,6 +371,8 @@ TEST(RegistryStore, UnreadableStoreBehavesLikeAKeyThatCannotBeOpened) {
 }
 
 TEST(RegistryStore, UnwritableStoreCanBeReadButNotChanged) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     const std::string text = "[HKEY_LOCAL_MACHINE\\Software\\A]\n\"X\"=dword:00000007\n";
     store.write(text);
@@ -380,10 +393,12 @@ TEST(RegistryStore, UnwritableStoreCanBeReadButNotChanged) {
 }
 
 TEST(RegistryStore, StoreWhoseDirectoryCannotBeMadeCannotBeOpened) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store;
     const std::filesystem::path blocker = store.directory() / "not-a-directory";
     std::ofstream(blocker) << "x";
-    setenv("VINTOR_REGISTRY", (blocker / "registry.reg").c_str(), 1);
+    setEnvironmentVariable("VINTOR_REGISTRY", (blocker / "registry.reg").string());
     Key key;
     EXPECT_FALSE(key.open("Software\\A", true));
     EXPECT_FALSE(key.failure().empty());
@@ -453,17 +468,18 @@ TEST(RegistryStore, ValuesWrittenTogetherAreReadTogether) {
 }
 
 TEST(RegistryStore, StoreLocationFollowsTheEnvironment) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     TempRegistry store; // restores VINTOR_REGISTRY afterwards
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    unsetenv("VINTOR_REGISTRY");
-    setenv("XDG_CONFIG_HOME", store.directory().c_str(), 1);
+    const auto oldConfig = environmentVariable("XDG_CONFIG_HOME");
+    unsetEnvironmentVariable("VINTOR_REGISTRY");
+    setEnvironmentVariable("XDG_CONFIG_HOME", store.directory().string());
     Key key;
     EXPECT_TRUE(key.open("Software\\A", true)) << key.failure();
     if (oldConfig)
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        setEnvironmentVariable("XDG_CONFIG_HOME", *oldConfig);
     else
-        unsetenv("XDG_CONFIG_HOME");
+        unsetEnvironmentVariable("XDG_CONFIG_HOME");
     EXPECT_TRUE(std::filesystem::exists(store.directory() / "vintor" / "registry.reg"));
 }
 

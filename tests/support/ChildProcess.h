@@ -1,6 +1,7 @@
 // Runs a program of ours as a child process for tests: arguments, standard input, outputs.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,10 +12,13 @@ struct ProcessResult {
     std::string err;   // standard error
 };
 
-// Runs program with arguments (no shell), feeds it input on standard input and waits for it.
-// The child inherits the environment, VINTOR_REGISTRY of a TempRegistry included.
+// Runs program with arguments (UTF-8, no shell), feeds it input on standard input and waits for
+// it; directory, when given, is its working directory. The child inherits the environment,
+// VINTOR_REGISTRY of a TempRegistry included. On Windows the outputs are read as text streams
+// are there: each CR LF becomes LF.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input = {});
+                         const std::string& input = {},
+                         const std::filesystem::path& directory = {});
 
 // Starts program without waiting; its standard input is empty, its outputs are discarded.
 pid_t startProcess(const std::string& program, const std::vector<std::string>& arguments);

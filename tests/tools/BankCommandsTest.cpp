@@ -1,30 +1,26 @@
 // vintor-bank's bank commands, run as a program on a small bank written here.
 #include "base/SafeFile.h"
 #include "base/Win1251.h"
+#include "platform/NativePath.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "support/TempRegistry.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+
+using testing::HasSubstr;
+using testing::StartsWith;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+const std::string kSeparator(1, kPathSeparator);
 
-std::ostream& operator<<(std::ostream& os, const Outcome& run) {
-    return os << "exit " << run.exitCode << "\nstdout:\n"
-              << run.out.toStdString() << "stderr:\n"
-              << run.err.toStdString();
+std::string shown(const ProcessResult& run) {
+    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
 }
 
 // A question file in Windows-1251 with CR LF line ends, from UTF-8 lines.
@@ -35,11 +31,28 @@ std::string question(std::initializer_list<const char*> lines) {
     return text;
 }
 
+// Text with "\" and the double quote escaped, as in JSON and .reg strings.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
 class BankCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        bank = dir.path() + "/bank/";
         write("null.bmp", "BM");
         write("Сигналы/1.tmq", question({"Текст", "", "2", "ИСИ", "", "Что означает",
                                          "красный огонь?", "", "Путь свободен", "", "Стой"}));
@@ -50,130 +63,124 @@ protected:
         write("Сигналы/3.num", "");
         write("тормоза/5.tmq", question({"Текст", "", "1 3", "ПТЭ", "", "Кран \"№ 395\"\\", "", "a",
                                          "", "b", "", "c"}));
-        std::filesystem::create_directories(native(".old"));
-        std::filesystem::create_directories(native("Пустая"));
+        dir.makeDirectory("bank/.old");
+        dir.makeDirectory("bank/Пустая");
         write("Пустая/0.num", "");
     }
 
+    // A file of the bank by its UTF-8 name below the question directory ("/" between names).
     std::filesystem::path native(const std::string& name) const {
-        return std::filesystem::path(bank.toStdString()) / std::filesystem::path(name);
+        return dir.path() / toNativePath(win1251::fromUtf8("bank/" + name));
     }
-
+    // The same for a name that may have no Windows-1251 form.
+    std::filesystem::path nativeUtf8(const std::string& name) const {
+        const std::u8string utf8(name.begin(), name.end());
+        return dir.path() / "bank" / std::filesystem::path(utf8);
+    }
     void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(native(name).parent_path());
-        writeFileAtomically(native(name), bytes);
+        dir.write("bank/" + name, bytes);
     }
-
     std::string read(const std::string& name) const { return readWholeFile(native(name)); }
 
-    Outcome run(const QStringList& arguments, const QString& workingDirectory = {}) const {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VINTOR_REGISTRY", dir.path() + "/registry.reg");
-        process.setProcessEnvironment(environment);
-        if (!workingDirectory.isEmpty())
-            process.setWorkingDirectory(workingDirectory);
-        process.start(VINTOR_BANK, arguments);
-        Outcome result;
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+    // The path of a bank file as the program names it: UTF-8, the system's separator.
+    std::string in(const std::string& theme, const std::string& file) const {
+        return bank + theme + kSeparator + file;
     }
 
-    Outcome runInBank(QStringList arguments) const {
-        return run(QStringList{"--qpath", bank} + arguments);
+    ProcessResult run(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingDirectory = {}) const {
+        return runProcess(VINTOR_BANK, arguments, {}, workingDirectory);
+    }
+    ProcessResult runInBank(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"--qpath", bank});
+        return run(arguments);
     }
 
-    QTemporaryDir dir;
-    QString bank;
+    TempRegistry store;
+    TempDir dir;
+    // The question directory: UTF-8, ending with the separator.
+    const std::string bank = win1251::toUtf8(dir.qpath()) + "bank" + kSeparator;
 };
 
 TEST_F(BankCommands, ThemesListsNameCountAndShare) {
-    const Outcome r = runInBank({"themes"});
-    ASSERT_EQ(r.exitCode, 0) << r;
+    const ProcessResult r = runInBank({"themes"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
     EXPECT_EQ(r.out, "Пустая\t0\t0\nСигналы\t3\t3\nтормоза\t1\t1\n");
 }
 
 TEST_F(BankCommands, ThemesReportsACountFileThatDoesNotConvert) {
     write("Сигналы/x.num", "");
     std::filesystem::remove(native("Сигналы/3.num"));
-    const Outcome r = runInBank({"themes"});
-    EXPECT_EQ(r.exitCode, 1) << r;
+    const ProcessResult r = runInBank({"themes"});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
     EXPECT_EQ(r.out, "Пустая\t0\t0\nСигналы\t3\t1\nтормоза\t1\t1\n");
-    EXPECT_TRUE(r.err.contains("\"x\" не является целым числом")) << r;
+    EXPECT_THAT(r.err, HasSubstr("\"x\" не является целым числом"));
 }
 
 TEST_F(BankCommands, QuestionDirectoryWithoutSeparatorOrRelative) {
-    QString withoutSeparator = bank;
-    withoutSeparator.chop(1);
+    const std::string withoutSeparator = bank.substr(0, bank.size() - 1);
     EXPECT_EQ(run({"themes", "--qpath", withoutSeparator}).out, runInBank({"themes"}).out);
     EXPECT_EQ(run({"--qpath", "bank", "themes"}, dir.path()).out, runInBank({"themes"}).out);
 }
 
 TEST_F(BankCommands, ListGivesPaddedEntriesOfATheme) {
-    const Outcome r = runInBank({"list", "СИГНАЛЫ"});
-    ASSERT_EQ(r.exitCode, 0) << r;
-    const QString directory = bank + "Сигналы/";
-    EXPECT_EQ(r.out, directory + "00000001.tmq\n" + directory + "00000002.tmq\n" + directory +
-                         "00000010.tmq\n");
+    const ProcessResult r = runInBank({"list", "СИГНАЛЫ"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    EXPECT_EQ(r.out, in("Сигналы", "00000001.tmq") + "\n" + in("Сигналы", "00000002.tmq") + "\n" +
+                         in("Сигналы", "00000010.tmq") + "\n");
 }
 
 TEST_F(BankCommands, UnknownThemeFails) {
-    const Outcome r = runInBank({"list", "Связь"});
-    EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.err.startsWith("Ошибка: Тема \"Связь\" не найдена")) << r;
+    const ProcessResult r = runInBank({"list", "Связь"});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
+    EXPECT_THAT(r.err, StartsWith("Ошибка: Тема \"Связь\" не найдена"));
 }
 
 TEST_F(BankCommands, ShowPrintsTheQuestionAsJson) {
-    const Outcome r = run({"show", bank + "Сигналы/10.tmq"});
-    ASSERT_EQ(r.exitCode, 0) << r;
-    EXPECT_EQ(r.out, "{\"Index\":1,\"Ordered\":false,\"Picture\":\"" + bank +
-                         "Сигналы/10.jpg\",\"Answer\":\"1\",\"Reference\":\"ИСИ\",\"Text\":"
+    const ProcessResult r = run({"show", in("Сигналы", "10.tmq")});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    EXPECT_EQ(r.out, "{\"Index\":1,\"Ordered\":false,\"Picture\":\"" +
+                         escaped(in("Сигналы", "10.jpg")) +
+                         "\",\"Answer\":\"1\",\"Reference\":\"ИСИ\",\"Text\":"
                          "\"Вопрос 10\",\"Variants\":[\" 1. Да\"]}\n");
 }
 
 TEST_F(BankCommands, ShowEscapesQuotesBackslashesAndKeepsCr) {
-    const Outcome r = runInBank({"show", "--theme", "Тормоза", "1"});
-    ASSERT_EQ(r.exitCode, 0) << r;
-    QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << r;
-    EXPECT_EQ(object["Text"].toString(), "Кран \"№ 395\"\\");
-    EXPECT_EQ(object["Answer"].toString(), "1 3");
-    EXPECT_EQ(object["Variants"].toArray().size(), 3);
+    const ProcessResult r = runInBank({"show", "--theme", "Тормоза", "1"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    EXPECT_EQ(r.out, "{\"Index\":1,\"Ordered\":false,\"Picture\":\"\",\"Answer\":\"1 3\","
+                     "\"Reference\":\"ПТЭ\",\"Text\":\"Кран \\\"№ 395\\\"\\\\\","
+                     "\"Variants\":[\" 1. a\",\" 2. b\",\" 3. c\"]}\n");
 
-    const Outcome multiline = runInBank({"show", "--theme", "Сигналы", "1"});
-    EXPECT_TRUE(multiline.out.contains("\"Text\":\"Что означает\\rкрасный огонь?\"")) << multiline;
+    const ProcessResult multiline = runInBank({"show", "--theme", "Сигналы", "1"});
+    EXPECT_THAT(multiline.out, HasSubstr("\"Text\":\"Что означает\\rкрасный огонь?\""));
 }
 
 TEST_F(BankCommands, ShowThemePrintsEveryQuestionAndReportsTheOnesThatFail) {
     write("Сигналы/4.tmq", question({"Текст"}));
     write("Сигналы/07.tmq", question({"Текст", "", "1"})); // listed, but 7.tmq does not exist
-    const Outcome r = runInBank({"show", "--theme", "Сигналы"});
-    EXPECT_EQ(r.exitCode, 1) << r;
-    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << r;
-    EXPECT_TRUE(lines[0].startsWith("{\"Index\":1,")) << r;
-    EXPECT_TRUE(lines[1].startsWith("{\"Index\":2,\"Ordered\":true,")) << r;
-    EXPECT_TRUE(lines[2].startsWith("{\"Index\":5,")) << r;
-    EXPECT_TRUE(r.err.contains("вопрос 3:")) << r;
-    EXPECT_TRUE(r.err.contains("вопрос 4:")) << r;
+    const ProcessResult r = runInBank({"show", "--theme", "Сигналы"});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
+    const std::vector<std::string> shownLines = lines(r.out);
+    ASSERT_EQ(shownLines.size(), 3u) << shown(r);
+    EXPECT_THAT(shownLines[0], StartsWith("{\"Index\":1,"));
+    EXPECT_THAT(shownLines[1], StartsWith("{\"Index\":2,\"Ordered\":true,"));
+    EXPECT_THAT(shownLines[2], StartsWith("{\"Index\":5,"));
+    EXPECT_THAT(r.err, HasSubstr("вопрос 3:"));
+    EXPECT_THAT(r.err, HasSubstr("вопрос 4:"));
 }
 
 TEST_F(BankCommands, ShowNumberOutsideTheThemeFails) {
-    const Outcome r = runInBank({"show", "--theme", "Сигналы", "4"});
-    EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.err.startsWith("Ошибка: ")) << r;
+    const ProcessResult r = runInBank({"show", "--theme", "Сигналы", "4"});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
+    EXPECT_THAT(r.err, StartsWith("Ошибка: "));
 }
 
 TEST_F(BankCommands, TicketNamesTheRealFilesBelowTheQuestionDirectory) {
     // Shares 0, 3 and 1. With offset 2, ticket 2 takes positions 1, 2, 0 of Сигналы; with
     // offset 1, ticket 3 takes positions 0, 1, 2.
-    const Outcome r = runInBank({"ticket", "2", "--starts", "9,2,200"});
-    ASSERT_EQ(r.exitCode, 0) << r;
+    const ProcessResult r = runInBank({"ticket", "2", "--starts", "9,2,200"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
     // A backslash between theme and file name on every platform, as the results table has it.
     EXPECT_EQ(r.out, "Сигналы\\2.tmq\nСигналы\\10.tmq\nСигналы\\1.tmq\nтормоза\\5.tmq\n");
     EXPECT_EQ(runInBank({"ticket", "3", "--starts", "9,1,200"}).out,
@@ -182,83 +189,85 @@ TEST_F(BankCommands, TicketNamesTheRealFilesBelowTheQuestionDirectory) {
 
 TEST_F(BankCommands, TicketRefusesOffsetsThatDoNotMatchTheThemes) {
     for (const char* starts : {"1,2", "1,2,3,4", ""}) {
-        const Outcome r = runInBank({"ticket", "1", "--starts", starts});
-        EXPECT_EQ(r.exitCode, 1) << r;
-        EXPECT_TRUE(r.err.contains("а тем в банке вопросов 3")) << r;
-        EXPECT_EQ(r.out, "") << r;
+        const ProcessResult r = runInBank({"ticket", "1", "--starts", starts});
+        EXPECT_EQ(r.exitCode, 1) << shown(r);
+        EXPECT_THAT(r.err, HasSubstr("а тем в банке вопросов 3"));
+        EXPECT_EQ(r.out, "");
     }
     for (const char* starts : {"1,x,3", "1,256,3", "1,,3", "1,-1,3"}) {
-        const Outcome r = runInBank({"ticket", "1", "--starts", starts});
-        EXPECT_EQ(r.exitCode, 1) << r;
-        EXPECT_TRUE(r.err.contains("Неверное начальное смещение")) << r;
+        const ProcessResult r = runInBank({"ticket", "1", "--starts", starts});
+        EXPECT_EQ(r.exitCode, 1) << shown(r);
+        EXPECT_THAT(r.err, HasSubstr("Неверное начальное смещение"));
     }
-    EXPECT_FALSE(QFile::exists(dir.path() + "/registry.reg"));
+    EXPECT_EQ(store.read(), "") << "the registry was written";
 }
 
 TEST_F(BankCommands, WrongCallsPrintTheUsage) {
-    for (const QStringList& arguments :
-         {QStringList{"ticket", "0", "--starts", "1,1,1"}, QStringList{"ticket", "x"},
-          QStringList{"list"}, QStringList{"judge", "a"}, QStringList{"scramble"},
-          QStringList{"themes", "--starts", "1"}, QStringList{"list", "a", "--theme", "b"}}) {
-        const Outcome r = runInBank(arguments);
-        EXPECT_EQ(r.exitCode, 2) << arguments.join(' ').toStdString() << r;
-        EXPECT_TRUE(r.err.startsWith("Использование:")) << r;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"ticket", "0", "--starts", "1,1,1"},
+                                               {"ticket", "x"},
+                                               {"list"},
+                                               {"judge", "a"},
+                                               {"scramble"},
+                                               {"themes", "--starts", "1"},
+                                               {"list", "a", "--theme", "b"}}) {
+        const ProcessResult r = runInBank(arguments);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(arguments) << shown(r);
+        EXPECT_THAT(r.err, StartsWith("Использование:"));
     }
 }
 
 TEST_F(BankCommands, ConfigurationGivesQuestionDirectoryAndOffsetsAndIsNotWritten) {
     // Starts holds the codes 9, 2 and 200, as UTF-16LE text.
-    const std::string store = "Windows Registry Editor Version 5.00\r\n\r\n"
-                              "[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Депо\\Config]\r\n"
-                              "\"QPath\"=\"" +
-                              bank.toStdString() +
-                              "\"\r\n"
-                              "\"Starts\"=hex(1):09,00,02,00,c8,00,00,00\r\n";
-    writeFileAtomically(std::filesystem::path(dir.path().toStdString()) / "registry.reg", store);
-    const Outcome themes = run({"themes", "--config", "Депо"});
-    ASSERT_EQ(themes.exitCode, 0) << themes;
+    store.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\Software\\Tolvar Software\\Депо\\Config]\r\n"
+                "\"QPath\"=\"" +
+                escaped(bank) +
+                "\"\r\n"
+                "\"Starts\"=hex(1):09,00,02,00,c8,00,00,00\r\n");
+    const std::string before = store.read();
+    const ProcessResult themes = run({"themes", "--config", "Депо"});
+    ASSERT_EQ(themes.exitCode, 0) << shown(themes);
     EXPECT_EQ(themes.out, runInBank({"themes"}).out);
-    const Outcome ticket = run({"--config", "Депо", "ticket", "2"});
-    ASSERT_EQ(ticket.exitCode, 0) << ticket;
+    const ProcessResult ticket = run({"--config", "Депо", "ticket", "2"});
+    ASSERT_EQ(ticket.exitCode, 0) << shown(ticket);
     EXPECT_EQ(ticket.out, runInBank({"ticket", "2", "--starts", "9,2,200"}).out);
     // --qpath with the offsets of the configuration.
     EXPECT_EQ(runInBank({"--config", "Депо", "ticket", "2"}).out, ticket.out);
-    EXPECT_EQ(readWholeFile(std::filesystem::path(dir.path().toStdString()) / "registry.reg"),
-              store);
+    EXPECT_EQ(store.read(), before);
     // A configuration without offsets has none for the three themes.
-    const Outcome fresh = runInBank({"--config", "Новая", "ticket", "1"});
-    EXPECT_EQ(fresh.exitCode, 1) << fresh;
-    EXPECT_TRUE(fresh.err.contains("Начальных смещений билетов 0, а тем в банке вопросов 3"))
-        << fresh;
+    const ProcessResult fresh = runInBank({"--config", "Новая", "ticket", "1"});
+    EXPECT_EQ(fresh.exitCode, 1) << shown(fresh);
+    EXPECT_THAT(fresh.err, HasSubstr("Начальных смещений билетов 0, а тем в банке вопросов 3"));
 }
 
 TEST_F(BankCommands, JudgePrintsOneForACorrectAnswer) {
-    const QString ordered = bank + "Сигналы/2.tmq";
-    const QString unordered = bank + "тормоза/5.tmq";
+    const std::string ordered = in("Сигналы", "2.tmq");
+    const std::string unordered = in("тормоза", "5.tmq");
     const struct {
-        QString file;
-        QString answer;
-        QString expected;
+        std::string file;
+        const char* answer;
+        const char* expected;
     } cases[] = {{ordered, "2 1", "1\n"},   {ordered, "1 2", "0\n"}, {unordered, "3 1", "1\n"},
                  {unordered, "1,3", "1\n"}, {unordered, "1", "0\n"}, {unordered, "", "0\n"}};
     for (const auto& c : cases) {
-        const Outcome r = run({"judge", c.file, c.answer});
-        EXPECT_EQ(r.exitCode, 0) << r;
-        EXPECT_EQ(r.out, c.expected) << c.answer.toStdString();
+        const ProcessResult r = run({"judge", c.file, c.answer});
+        EXPECT_EQ(r.exitCode, 0) << shown(r);
+        EXPECT_EQ(r.out, c.expected) << c.answer;
     }
 }
 
 TEST_F(BankCommands, ScrambleAndUnscrambleRoundTrip) {
     const std::string before = read("Сигналы/1.tmq");
-    ASSERT_EQ(run({"scramble", bank + "Сигналы/1.tmq", bank + "Сигналы/2.tmq"}).exitCode, 0);
+    ASSERT_EQ(run({"scramble", in("Сигналы", "1.tmq"), in("Сигналы", "2.tmq")}).exitCode, 0);
     EXPECT_EQ(read("Сигналы/1.tmq").substr(0, 6), win1251::fromUtf8("Шифр\r\n"));
     EXPECT_NE(read("Сигналы/1.tmq"), before);
-    const Outcome shown = run({"show", bank + "Сигналы/1.tmq"});
-    EXPECT_TRUE(shown.out.contains("\"Text\":\"Что означает\\rкрасный огонь?\"")) << shown;
+    const ProcessResult shownQuestion = run({"show", in("Сигналы", "1.tmq")});
+    EXPECT_THAT(shownQuestion.out, HasSubstr("\"Text\":\"Что означает\\rкрасный огонь?\""));
     const std::string scrambled = read("Сигналы/1.tmq");
-    ASSERT_EQ(run({"scramble", bank + "Сигналы/1.tmq"}).exitCode, 0);
+    ASSERT_EQ(run({"scramble", in("Сигналы", "1.tmq")}).exitCode, 0);
     EXPECT_EQ(read("Сигналы/1.tmq"), scrambled);
-    ASSERT_EQ(run({"unscramble", bank + "Сигналы/1.tmq"}).exitCode, 0);
+    ASSERT_EQ(run({"unscramble", in("Сигналы", "1.tmq")}).exitCode, 0);
     EXPECT_EQ(read("Сигналы/1.tmq"), before);
 }
 
@@ -267,21 +276,21 @@ TEST_F(BankCommands, ScrambleRefusesAFileItWouldDamageAndGoesOnWithTheOthers) {
     bad.insert(bad.find(win1251::fromUtf8("Да")), "\x8A"); // scrambles to LF
     write("Сигналы/20.tmq", bad);
     const std::string good = read("Сигналы/1.tmq");
-    const Outcome r = run({"scramble", bank + "Сигналы/20.tmq", bank + "Сигналы/1.tmq"});
-    EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.err.contains("20.tmq")) << r;
-    EXPECT_TRUE(r.err.contains("строку 8")) << r;
+    const ProcessResult r = run({"scramble", in("Сигналы", "20.tmq"), in("Сигналы", "1.tmq")});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
+    EXPECT_THAT(r.err, HasSubstr("20.tmq"));
+    EXPECT_THAT(r.err, HasSubstr("строку 8"));
     EXPECT_EQ(read("Сигналы/20.tmq"), bad);
     EXPECT_NE(read("Сигналы/1.tmq"), good);
 }
 
 TEST_F(BankCommands, ThemesTellWhatWasSkippedAndEscapeControlCharacters) {
-    std::filesystem::create_directories(native("信号"));
+    std::filesystem::create_directories(nativeUtf8("信号"));
     std::filesystem::create_directories(native("сигналы"));
-    write("Сигналы/\uff13.num", "");
+    writeFileAtomically(nativeUtf8("Сигналы/\uff13.num"), "");
     std::filesystem::create_directories(native("Новая\tтема\nвторая строка"));
-    const Outcome r = runInBank({"themes"});
-    EXPECT_EQ(r.exitCode, 0) << r;
+    const ProcessResult r = runInBank({"themes"});
+    EXPECT_EQ(r.exitCode, 0) << shown(r);
     EXPECT_EQ(r.out, "Новая\\tтема\\nвторая строка\t0\t1\nПустая\t0\t0\nСигналы\t3\t3\n"
                      "тормоза\t1\t1\n");
     for (const char* told :
@@ -289,7 +298,7 @@ TEST_F(BankCommands, ThemesTellWhatWasSkippedAndEscapeControlCharacters) {
           "кодировке Windows-1251\n",
           "Пропущено: \"сигналы\": папка не стала темой: тема \"Сигналы\" называется так же",
           "Пропущено: \"Сигналы/\uff13.num\": не файл числа вопросов: в имени есть символы"})
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(told))) << told << r;
+        EXPECT_THAT(r.err, HasSubstr(told)) << shown(r);
 }
 
 TEST_F(BankCommands, WhatIsNoQuestionFileIsRefusedInRussianNamingIt) {
@@ -299,8 +308,8 @@ TEST_F(BankCommands, WhatIsNoQuestionFileIsRefusedInRussianNamingIt) {
     write("Сигналы/30.tmq", many);
     write("Сигналы/31.tmq", std::string(1024 * 1024 + 1, 'x'));
     const struct {
-        QString file;
-        QString message;
+        std::string file;
+        std::string message;
     } cases[] = {
         {bank + "Сигналы/30.tmq",
          "Ошибка: В файле вопроса \"" + bank + "Сигналы/30.tmq\" больше 255 вариантов ответа"},
@@ -309,10 +318,10 @@ TEST_F(BankCommands, WhatIsNoQuestionFileIsRefusedInRussianNamingIt) {
         {bank, "Ошибка: Не удаётся прочитать файл \"" + bank + "\": это каталог"},
     };
     for (const auto& c : cases) {
-        const Outcome r = run({"show", c.file});
-        EXPECT_EQ(r.exitCode, 1) << r;
-        EXPECT_TRUE(r.err.startsWith(c.message)) << r;
-        EXPECT_EQ(r.out, "") << r;
+        const ProcessResult r = run({"show", c.file});
+        EXPECT_EQ(r.exitCode, 1) << shown(r);
+        EXPECT_THAT(r.err, StartsWith(c.message)) << shown(r);
+        EXPECT_EQ(r.out, "") << shown(r);
     }
 }
 
@@ -320,16 +329,16 @@ TEST_F(BankCommands, ScrambleRefusesANulWithTextAfterItAndLeavesTheFile) {
     std::string withNul = question({"Текст", "", "1", "ИСИ", "", "Вопрос", "", "Да"});
     withNul.insert(withNul.find(win1251::fromUtf8("Вопрос")), 1, '\0');
     write("Сигналы/40.tmq", withNul);
-    const Outcome r = run({"scramble", bank + "Сигналы/40.tmq"});
-    EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.err.contains("40.tmq\" не изменён: в строке 6 есть нулевой байт")) << r;
+    const ProcessResult r = run({"scramble", bank + "Сигналы/40.tmq"});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
+    EXPECT_THAT(r.err, HasSubstr("40.tmq\" не изменён: в строке 6 есть нулевой байт"));
     EXPECT_EQ(read("Сигналы/40.tmq"), withNul);
 }
 
 TEST_F(BankCommands, MissingFileIsReportedInRussian) {
-    const Outcome r = run({"show", bank + "Сигналы/99.tmq"});
-    EXPECT_EQ(r.exitCode, 1) << r;
-    EXPECT_TRUE(r.err.startsWith("Ошибка: Не удаётся открыть файл")) << r;
+    const ProcessResult r = run({"show", in("Сигналы", "99.tmq")});
+    EXPECT_EQ(r.exitCode, 1) << shown(r);
+    EXPECT_THAT(r.err, StartsWith("Ошибка: Не удаётся открыть файл"));
 }
 
 } // namespace

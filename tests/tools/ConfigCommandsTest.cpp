@@ -1,5 +1,6 @@
 // vintor-bank config show|set|set-password|check-password|list, run as processes on a temporary
 // store: alone, six at once, and killed in the middle of a change.
+#include "platform/NativePath.h"
 #include "platform/Registry.h"
 #include "support/ChildProcess.h"
 #include "support/TempRegistry.h"
@@ -49,17 +50,18 @@ TEST(ConfigCommands, SetChangesTheNamedFieldsOnly) {
               "MaxInvalid=-4", "QTableKey=123", "Special=*", "MashTable=Машинисты"});
     EXPECT_EQ(set.exitCode, 0) << set.err;
     const ProcessResult show = bank({"config", "show", "--config", "Цех"});
-    EXPECT_EQ(show.out, "QPath=/home/exam/Вопросы/\n"
-                        "Starts=7,152,13,200\n"
-                        "Special=*\n"
-                        "MaxInvalid=-4\n"
-                        "MaxForValid=0\n"
-                        "AnsTime=25\n"
-                        "QTableKey=123\n"
-                        "DBAlias=mash\n"
-                        "MashTable=Машинисты\n"
-                        "ResTable=Результаты тестирования\n"
-                        "Password=<none>\n");
+    EXPECT_EQ(show.out, "QPath=/home/exam/Вопросы" + std::string(1, kPathSeparator) +
+                            "\n"
+                            "Starts=7,152,13,200\n"
+                            "Special=*\n"
+                            "MaxInvalid=-4\n"
+                            "MaxForValid=0\n"
+                            "AnsTime=25\n"
+                            "QTableKey=123\n"
+                            "DBAlias=mash\n"
+                            "MashTable=Машинисты\n"
+                            "ResTable=Результаты тестирования\n"
+                            "Password=<none>\n");
     EXPECT_THAT(store.read(), HasSubstr("\"Starts\"=hex(1):07,00,98,00,0d,00,18,04,00,00\n"));
 
     EXPECT_EQ(bank({"config", "set", "Starts=", "--config", "Цех"}).exitCode, 0);
@@ -188,11 +190,13 @@ TEST(ConfigCommands, FailuresAreToldInRussianWithExitCodeOne) {
     EXPECT_THAT(result.err, HasSubstr("\"QPath\""));
     EXPECT_EQ(result.out, "");
 
-    store.write("[HKEY_LOCAL_MACHINE\\Software]\nbroken\n");
-    result = bank({"config", "list"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_THAT(result.err, HasSubstr(store.file().string()));
-    EXPECT_THAT(result.err, HasSubstr("строка 4"));
+    if (TempRegistry::storedInFile()) { // the Windows registry cannot be damaged from here
+        store.write("[HKEY_LOCAL_MACHINE\\Software]\nbroken\n");
+        result = bank({"config", "list"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, HasSubstr(store.file().string()));
+        EXPECT_THAT(result.err, HasSubstr("строка 4"));
+    }
 
     EXPECT_EQ(bank({"config", "show", "extra"}).exitCode, 2);
     EXPECT_EQ(bank({"config", "frobnicate"}).exitCode, 2);

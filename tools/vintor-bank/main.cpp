@@ -1,5 +1,6 @@
 // vintor-bank: the command-line companion of the exam station.
 #include "base/SystemError.h"
+#include "platform/Console.h"
 #include "tools/vintor-bank/Cli.h"
 
 #include <exception>
@@ -35,13 +36,13 @@ const char* const kUsage =
 )";
 
 // Options take a value and may stand anywhere; every other word belongs to the command.
-bool parse(int argc, char** argv, CliOptions& options, bool& help) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
+bool parse(const std::vector<std::string>& words, CliOptions& options, bool& help) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
         auto value = [&](std::string& target) {
-            if (i + 1 >= argc)
+            if (i + 1 >= words.size())
                 return false;
-            target = argv[++i];
+            target = words[++i];
             return true;
         };
         std::string text;
@@ -75,7 +76,8 @@ int usage(std::ostream& out, int code) {
 int main(int argc, char** argv) {
     CliOptions options;
     bool help = false;
-    if (!parse(argc, argv, options, help))
+    useUtf8Console();
+    if (!parse(commandLineArguments(argc, argv), options, help))
         return usage(std::cerr, kExitUsage);
     if (help)
         return usage(std::cout, kExitOk);

@@ -19,6 +19,10 @@ std::filesystem::path makeTemporaryDirectory() {
 
 } // namespace
 
+bool TempRegistry::storedInFile() {
+    return true;
+}
+
 TempRegistry::TempRegistry()
     : directory_(makeTemporaryDirectory()), file_(directory_ / "registry.reg") {
     if (const char* old = std::getenv(kVariable))

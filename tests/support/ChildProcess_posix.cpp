@@ -23,7 +23,7 @@ struct Redirections {
 };
 
 pid_t spawn(const std::string& program, const std::vector<std::string>& arguments,
-            const Redirections& files) {
+            const Redirections& files, const std::filesystem::path& directory = {}) {
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -36,6 +36,8 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
     posix_spawn_file_actions_addopen(&actions, 0, files.input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(), O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -54,7 +56,7 @@ std::string slurp(const std::string& path) {
 } // namespace
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input) {
+                         const std::string& input, const std::filesystem::path& workingDirectory) {
     std::string directory =
         (std::filesystem::temp_directory_path() / "vintor-child-XXXXXX").string();
     if (!mkdtemp(directory.data()))
@@ -65,7 +67,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     std::ofstream(files.err, std::ios::binary).flush();
 
     ProcessResult result;
-    result.exitCode = waitProcess(spawn(program, arguments, files));
+    result.exitCode = waitProcess(spawn(program, arguments, files, workingDirectory));
     result.out = slurp(files.out);
     result.err = slurp(files.err);
     std::filesystem::remove_all(directory);

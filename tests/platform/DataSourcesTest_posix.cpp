@@ -1,4 +1,5 @@
-// Data sources kept in the process: registration, lookup and removal.
+// Data sources kept in the process (where the system is not Windows): registration, lookup and
+// removal.
 #include "platform/DataSources.h"
 
 #include <gtest/gtest.h>
