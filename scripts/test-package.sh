@@ -10,7 +10,7 @@ echo "Пакет: $deb"
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 missing=""
-for file in ./usr/bin/Vintor ./usr/bin/vintor-bank ./usr/bin/vintor-session \
+for file in ./usr/bin/Vintor ./usr/bin/CfgVintor ./usr/bin/vintor-bank ./usr/bin/vintor-session \
     ./usr/share/applications/vintor.desktop ./usr/share/applications/cfgvintor.desktop \
     ./usr/share/icons/hicolor/scalable/apps/vintor.svg \
     ./usr/share/icons/hicolor/scalable/apps/cfgvintor.svg \
@@ -30,7 +30,7 @@ $SUDO dpkg -i "$deb"
 man -w vintor-bank >/dev/null 2>&1 || test -f /usr/share/man/man1/vintor-bank.1.gz
 $SUDO dpkg -r vintor
 trap - EXIT
-if [ -e /usr/bin/Vintor ] || [ -e /usr/share/xsessions/vintor-exam.desktop ]; then
+if [ -e /usr/bin/Vintor ] || [ -e /usr/bin/CfgVintor ] || [ -e /usr/share/xsessions/vintor-exam.desktop ]; then
     echo "После удаления пакета остались его файлы." >&2
     exit 1
 fi
