@@ -107,7 +107,7 @@ std::string setProfileEntry(std::string_view text, std::string_view section, std
             put(text, lines[i].end);
     }
     if (header == lines.size()) {
-        put("[" + std::string(section) + "]", {});
+        put(std::string("[").append(section).append("]"), {});
         put(entry, {});
     } else if (!replace && insertAt == lines.size()) {
         put(entry, {});

@@ -29,8 +29,10 @@ std::string quoteArgument(std::string_view argument) {
 
 std::string commandLine(const std::string& program, const std::vector<std::string>& arguments) {
     std::string line = quoteArgument(program);
-    for (const std::string& argument : arguments)
-        line += " " + quoteArgument(argument);
+    for (const std::string& argument : arguments) {
+        line += ' ';
+        line += quoteArgument(argument);
+    }
     return line;
 }
 
