@@ -11,6 +11,8 @@ demo="$root/.demo"
 bank="$root/data/demo/"
 database="$demo/mash.sqlite"
 config=MashTest
+password=1234
+vintor_bank=build/run/tools/vintor-bank/vintor-bank
 
 # The demonstration keeps its own registry store and "system.ini", so that the real ones
 # are never touched.
@@ -36,9 +38,18 @@ registry_line() {
 if ! grep -qiF "$(registry_line QPath "$bank")" "$VINTOR_REGISTRY" 2>/dev/null ||
     ! grep -qiF "$(registry_line DBAlias "$database")" "$VINTOR_REGISTRY" 2>/dev/null; then
     echo "Записывается демонстрационная конфигурация \"$config\" в $VINTOR_REGISTRY"
-    if ! build/run/tools/vintor-bank/vintor-bank --config "$config" config set \
-        "QPath=$bank" "DBAlias=$database"; then
+    if ! "$vintor_bank" --config "$config" config set "QPath=$bank" "DBAlias=$database"; then
         echo "Не удалось записать демонстрационную конфигурацию \"$config\"." >&2
+        exit 1
+    fi
+fi
+
+# The demonstration's password unlocks the examinee row of "Выбор билета" and guards the end of
+# the station. It is kept only as a digest, in the demonstration's own store.
+if ! printf '%s\n' "$password" | "$vintor_bank" --config "$config" config check-password; then
+    echo "Задаётся пароль демонстрационной конфигурации: $password"
+    if ! printf '%s\n' "$password" | "$vintor_bank" --config "$config" config set-password; then
+        echo "Не удалось задать пароль демонстрационной конфигурации \"$config\"." >&2
         exit 1
     fi
 fi

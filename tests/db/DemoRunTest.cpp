@@ -28,13 +28,26 @@ protected:
         ASSERT_TRUE(QFile::copy(VINTOR_SOURCE_DIR "/data/demo/mash.sql",
                                 repo.filePath("data/demo/mash.sql")));
         writeScript("scripts/setup.sh", "echo \"setup $*\" >> \"$PWD/calls.log\"\n");
-        // The stand-in of vintor-bank writes the values it is given as the registry store does.
+        // The stand-in of vintor-bank keeps its values as the registry store writes them:
+        // "config set" writes the fields it is given and keeps the password, the password
+        // commands read a line of standard input.
         writeScript("build/run/tools/vintor-bank/vintor-bank",
                     "echo \"vintor-bank $*\" >> calls.log\n"
-                    "{ echo 'Windows Registry Editor Version 5.00'\n"
-                    "  for a in \"$@\"; do case $a in *=*) "
-                    "echo \"\\\"${a%%=*}\\\"=\\\"${a#*=}\\\"\";; esac; done; } > "
-                    "\"$VINTOR_REGISTRY\"\n");
+                    "store=\"$VINTOR_REGISTRY\"\n"
+                    "case \"$*\" in\n"
+                    "*'config set '*)\n"
+                    "  { echo 'Windows Registry Editor Version 5.00'\n"
+                    "    grep '^\"Password\"' \"$store\" 2>/dev/null\n"
+                    "    for a in \"$@\"; do case $a in *=*) "
+                    "echo \"\\\"${a%%=*}\\\"=\\\"${a#*=}\\\"\";; esac; done; } > \"$store.new\"\n"
+                    "  mv \"$store.new\" \"$store\";;\n"
+                    "*'config set-password')\n"
+                    "  read -r p; grep -v '^\"Password\"' \"$store\" > \"$store.new\"\n"
+                    "  echo \"\\\"Password\\\"=\\\"$p\\\"\" >> \"$store.new\"\n"
+                    "  mv \"$store.new\" \"$store\";;\n"
+                    "*'config check-password')\n"
+                    "  read -r p; grep -qxF \"\\\"Password\\\"=\\\"$p\\\"\" \"$store\";;\n"
+                    "esac\n");
         writeScript("build/run/station/Vintor",
                     "echo \"Vintor $* $VINTOR_REGISTRY\" >> calls.log\n");
     }
@@ -85,6 +98,12 @@ protected:
         return "vintor-bank --config MashTest config set QPath=" + root() +
                "/data/demo/ DBAlias=" + database();
     }
+    static QString passwordCheck() { return "vintor-bank --config MashTest config check-password"; }
+    static QString passwordSet() { return "vintor-bank --config MashTest config set-password"; }
+    QString storeText() const {
+        QFile store(registry());
+        return store.open(QIODevice::ReadOnly) ? QString::fromUtf8(store.readAll()) : QString();
+    }
 
     QTemporaryDir repo;
 };
@@ -94,8 +113,9 @@ protected:
 TEST_F(DemoRunTest, FirstRunPreparesEverythingAndStartsTheStation) {
     const RunResult result = run();
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_EQ(takeCalls(),
-              (QStringList{"setup run", configSet(), "Vintor MashTest " + registry()}));
+    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet(), passwordCheck(), passwordSet(),
+                                        "Vintor MashTest " + registry()}));
+    EXPECT_TRUE(storeText().contains("\"Password\"=\"1234\"\n")) << storeText().toStdString();
     EXPECT_EQ(runSql(database(), {"SELECT count(*) FROM sqlite_master WHERE name IN "
                                   "('Работники цеха эксплуатации', 'Результаты тестирования')"}),
               QStringList{"2"});
@@ -110,31 +130,35 @@ TEST_F(DemoRunTest, SecondRunRedoesOnlyWhatIsMissing) {
               QStringList{"1"});
 
     ASSERT_EQ(run().exitCode, 0);
-    EXPECT_EQ(takeCalls(), (QStringList{"setup run", "Vintor MashTest " + registry()}));
+    EXPECT_EQ(takeCalls(),
+              (QStringList{"setup run", passwordCheck(), "Vintor MashTest " + registry()}));
     EXPECT_EQ(runSql(database(), {"SELECT count(*) FROM \"Результаты тестирования\""}),
               QStringList{"1"});
 
     // A lost database is made again; the configuration is left as it is.
     ASSERT_TRUE(QFile::remove(database()));
     ASSERT_EQ(run().exitCode, 0);
-    EXPECT_EQ(takeCalls(), (QStringList{"setup run", "Vintor MashTest " + registry()}));
+    EXPECT_EQ(takeCalls(),
+              (QStringList{"setup run", passwordCheck(), "Vintor MashTest " + registry()}));
     EXPECT_TRUE(QFile::exists(database()));
 
-    // A configuration that no longer points at the demonstration is written again.
+    // A configuration that no longer points at the demonstration, or has lost its password, is
+    // written again.
     QFile store(registry());
     ASSERT_TRUE(store.open(QIODevice::WriteOnly));
     store.write("Windows Registry Editor Version 5.00\n\"QPath\"=\"/elsewhere/\"\n");
     store.close();
     ASSERT_EQ(run().exitCode, 0);
-    EXPECT_EQ(takeCalls(),
-              (QStringList{"setup run", configSet(), "Vintor MashTest " + registry()}));
+    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet(), passwordCheck(), passwordSet(),
+                                        "Vintor MashTest " + registry()}));
+    EXPECT_TRUE(storeText().contains("\"Password\"=\"1234\"\n")) << storeText().toStdString();
 }
 
 TEST_F(DemoRunTest, WithoutADisplayPreparesAndSaysSo) {
     const RunResult result = run({}, false);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.errors.contains("Нет графического экрана")) << result.errors.toStdString();
-    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet()}));
+    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet(), passwordCheck(), passwordSet()}));
     EXPECT_TRUE(QFile::exists(database()));
 }
 
@@ -143,13 +167,14 @@ TEST_F(DemoRunTest, ArgumentStartsTheConfigurationToolWhenItExists) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.errors.contains("Программы настройки CfgVintor пока нет"))
         << result.errors.toStdString();
-    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet()}));
+    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet(), passwordCheck(), passwordSet()}));
 
     writeScript("build/run/cfgtool/CfgVintor",
                 "echo \"CfgVintor $* $VINTOR_REGISTRY\" >> calls.log\n");
     result = run({"cfg"});
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_EQ(takeCalls(), (QStringList{"setup run", "CfgVintor MashTest " + registry()}));
+    EXPECT_EQ(takeCalls(),
+              (QStringList{"setup run", passwordCheck(), "CfgVintor MashTest " + registry()}));
 }
 
 TEST_F(DemoRunTest, FailuresStopBeforeTheStationStarts) {
@@ -159,6 +184,15 @@ TEST_F(DemoRunTest, FailuresStopBeforeTheStationStarts) {
     EXPECT_TRUE(result.errors.contains("Не удалось записать демонстрационную конфигурацию"))
         << result.errors.toStdString();
     EXPECT_EQ(takeCalls(), QStringList{"setup run"});
+
+    writeScript("build/run/tools/vintor-bank/vintor-bank",
+                "echo \"vintor-bank $*\" >> calls.log\n"
+                "case \"$*\" in *password) exit 1;; esac\n");
+    result = run();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.contains("Не удалось задать пароль демонстрационной конфигурации"))
+        << result.errors.toStdString();
+    EXPECT_EQ(takeCalls(), (QStringList{"setup run", configSet(), passwordCheck(), passwordSet()}));
 
     // A script that fails half-way leaves no half-made database behind.
     ASSERT_TRUE(QFile::remove(database()));
