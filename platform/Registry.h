@@ -105,7 +105,7 @@ public:
     // Throw RegistryError when the key is closed or the registry refuses the change.
     void writeString(std::string_view name, std::u16string_view text);
     void writeDword(std::string_view name, uint32_t number);
-    // The names of the subkeys, in the registry's order; empty when closed.
+    // The names of the subkeys, sorted by their case-folded names; empty when closed.
     std::vector<std::string> subkeys() const;
 
     struct Impl; // the platform's handle of the open key

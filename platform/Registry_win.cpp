@@ -1,5 +1,6 @@
 // The registry on Windows: HKEY_LOCAL_MACHINE through the registry API, names in UTF-16.
 #include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 
 #include <windows.h>
 
@@ -48,12 +49,14 @@ std::string describe(LSTATUS code) {
     return text.empty() ? "системная ошибка " + std::to_string(code) : narrow(text);
 }
 
-// The path without one trailing "\"; nothing when a name inside it is empty.
+// The path without one trailing "\"; nothing for a path the store file would refuse too (an
+// empty name inside it, a control character, a name or path longer than the registry allows).
 std::optional<std::wstring> keyPath(std::string_view path) {
+    std::vector<std::string> names;
+    if (!splitKeyPath(path, names))
+        return std::nullopt;
     if (!path.empty() && path.back() == '\\')
         path.remove_suffix(1);
-    if (!path.empty() && (path.front() == '\\' || path.find("\\\\") != std::string_view::npos))
-        return std::nullopt;
     return wide(path);
 }
 
@@ -236,12 +239,11 @@ std::vector<std::string> Key::subkeys() const {
             break;
         wideNames.emplace_back(buffer.data(), length);
     }
-    // The registry promises no order: sort as the names compare, in upper case by code.
-    std::sort(wideNames.begin(), wideNames.end(), [](const std::wstring& a, const std::wstring& b) {
-        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    });
+    // The registry promises no order: sorted by case-folded name, as the store file lists them.
     for (const std::wstring& name : wideNames)
         names.push_back(narrow(name));
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return foldName(a) < foldName(b); });
     return names;
 }
 
@@ -253,9 +255,11 @@ void writeValues(std::string_view path, const std::vector<NamedValue>& values) {
     if (!wpath)
         throw RegistryError("Недопустимое имя раздела реестра \"" + displayKey(path) + "\"", first);
     HKEY handle = nullptr;
-    const LSTATUS status =
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &handle, nullptr);
+    const RootKey root(true);
+    LSTATUS status = root.status();
+    if (status == ERROR_SUCCESS)
+        status = RegCreateKeyExW(root.handle(), wpath->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_READ | KEY_WRITE, nullptr, &handle, nullptr);
     if (status != ERROR_SUCCESS)
         throw RegistryError("Не удаётся открыть раздел реестра \"" + displayKey(path) +
                                 "\": " + describe(status),
@@ -275,8 +279,11 @@ KeyValues readValues(std::string_view path, const std::vector<std::string>& name
         return result;
     }
     HKEY handle = nullptr;
-    const LSTATUS status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, wpath->c_str(), 0,
-                                         forWriting ? KEY_READ | KEY_WRITE : KEY_READ, &handle);
+    const RootKey root(false);
+    LSTATUS status = root.status();
+    if (status == ERROR_SUCCESS)
+        status = RegOpenKeyExW(root.handle(), wpath->c_str(), 0,
+                               forWriting ? KEY_READ | KEY_WRITE : KEY_READ, &handle);
     if (status == ERROR_FILE_NOT_FOUND) {
         result.outcome = KeyRead::Missing;
         return result;

@@ -130,5 +130,9 @@ iconv -f UTF-16 -t UTF-8 config.reg | tr -d '\r' >config-export.reg
 check config-export.reg '"AnsTime"=dword:0000001e'
 check config-export.reg '"QPath"="C:\\Вопросы\\"'
 check config-export.reg '"MashTable"="Машинисты цеха"'
-check config-export.reg '"MaxInvalid"=dword:00000003'
+# "config set" writes the fields it names and no other.
+if grep -q '^"MaxInvalid"=' config-export.reg; then
+    echo "test-windows: config-export.reg holds MaxInvalid, which config set was not given" >&2
+    exit 1
+fi
 echo "test-windows: vintor-bank set and showed a configuration in Wine's registry; regedit exported it"

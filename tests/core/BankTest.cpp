@@ -146,14 +146,18 @@ TEST(ScanThemes, SkippedFoldersAndFilesAreToldWithTheirReasons) {
     std::sort(told.begin(), told.end());
     const std::string noForm = "в имени есть символы, которых нет в кодировке Windows-1251";
     const std::string sep(1, kPathSeparator);
-    EXPECT_EQ(told, (std::vector<std::string>{
-                        "Тормоза" + sep + "2\u4e00.tmq | не вопрос: " + noForm,
-                        "Тормоза" + sep + "4.num | не файл числа вопросов: это не обычный файл",
-                        "Тормоза" + sep + "\uff13.num | не файл числа вопросов: " + noForm,
-                        "сигналы | папка не стала темой: тема \"Сигналы\" называется так же, "
-                        "если не различать строчные и заглавные буквы",
-                        "信号 | папка не стала темой: " + noForm,
-                    }));
+    std::vector<std::string> expected = {
+        "Тормоза" + sep + "2\u4e00.tmq | не вопрос: " + noForm,
+        "Тормоза" + sep + "4.num | не файл числа вопросов: это не обычный файл",
+        "Тормоза" + sep + "\uff13.num | не файл числа вопросов: " + noForm,
+        "сигналы | папка не стала темой: тема \"Сигналы\" называется так же, "
+        "если не различать строчные и заглавные буквы",
+        "信号 | папка не стала темой: " + noForm,
+    };
+    // Where the file system itself ignores letter case, "сигналы" and "Сигналы" are one folder.
+    if (std::filesystem::exists(dir.path() / toNativePath(cp("СИГНАЛЫ"))))
+        expected.erase(expected.begin() + 3);
+    EXPECT_EQ(told, expected);
 }
 
 TEST(ScanThemes, SkippedEntriesAreDescribedInOneMessage) {

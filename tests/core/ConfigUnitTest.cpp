@@ -239,6 +239,8 @@ TEST_F(ConfigStore, DamagedStoreIsReportedAndKeptAsItIs) {
 }
 
 TEST_F(ConfigStore, ConfigurationThatCouldNotBeReadIsNotSavedOver) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << "the registry is the system's own: there is no store file to take away";
     std::filesystem::create_directory(store.file());
     TConfig config = filled();
     EXPECT_THAT(loadConfigChecked(config), HasSubstr(store.file().string()));
@@ -266,10 +268,19 @@ TEST_F(ConfigStore, OnlyTheNamedFieldsAreWritten) {
     config.AnsTime = 30;
     config.QPath = cp("/Вопросы/");
     saveConfigFields(config, {"AnsTime", "QPath"});
-    EXPECT_THAT(store.read(),
-                HasSubstr(kSection + "\"MaxInvalid\"=dword:00000007\n\"AnsTime\"=dword:0000001e\n"
-                                     "\"QPath\"=\"/Вопросы/\"\n"));
     const std::string before = store.read();
+    if (TempRegistry::storedInFile()) {
+        // A changed value keeps its place in the file.
+        EXPECT_THAT(before, HasSubstr(kSection +
+                                      "\"MaxInvalid\"=dword:00000007\n\"AnsTime\"=dword:0000001e\n"
+                                      "\"QPath\"=\"/Вопросы/\"\n"));
+    } else {
+        // The registry lists values in an order of its own.
+        for (const std::string line : {"\"MaxInvalid\"=dword:00000007\n",
+                                       "\"AnsTime\"=dword:0000001e\n", "\"QPath\"=\"/Вопросы/\"\n"})
+            EXPECT_THAT(before, HasSubstr(line));
+        EXPECT_THAT(before, testing::Not(HasSubstr("\"Starts\"")));
+    }
     EXPECT_THAT(
         [&] {
             saveConfigFields(config, {"AnsTime", "ansTime"});

@@ -512,9 +512,11 @@ TEST_F(ScrambleFileTest, FileThatMayNotBeWrittenIsRefusedAndUntouched) {
     const std::string bytes = fileText(kWorkedExample);
     dir.write("8.tmq", bytes);
     fs::permissions(dir.path() / "8.tmq", fs::perms::owner_read);
+    const fs::perms readOnly = fs::status(dir.path() / "8.tmq").permissions();
     EXPECT_THROW(ScrambleFile(path("8.tmq"), 1), FileError);
     EXPECT_EQ(read("8.tmq"), bytes);
-    EXPECT_EQ(fs::status(dir.path() / "8.tmq").permissions(), fs::perms::owner_read);
+    EXPECT_EQ(fs::status(dir.path() / "8.tmq").permissions(), readOnly);
+    fs::permissions(dir.path() / "8.tmq", fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(ScrambleFileTest, MissingFileFails) {
@@ -540,7 +542,11 @@ TEST(UnpadQuestPath, RelativePathWithoutACurrentDirectoryIsAFileError) {
     {
         TempDir dir;
         std::filesystem::current_path(dir.path());
-        std::filesystem::remove(dir.path());
+        std::error_code inUse;
+        if (!std::filesystem::remove(dir.path(), inUse)) {
+            std::filesystem::current_path(home);
+            GTEST_SKIP() << "the system keeps the current directory from being removed";
+        }
         try {
             UnpadQuestPath(cp("Тема") + kPathSeparator + "00000003.tmq");
             ADD_FAILURE() << "no error";

@@ -179,11 +179,16 @@ TEST(RegistryStore, NamesCompareWithoutLetterCaseAndKeepTheirCase) {
 
 // Every letter of Windows-1251, and Unicode's letters beyond it, compare without case.
 TEST(RegistryStore, NamesOfEveryAlphabetCompareWithoutLetterCase) {
-    const std::vector<std::pair<const char*, const char*>> cases = {
+    std::vector<std::pair<const char*, const char*>> cases = {
         {"Ґрунт\\Їжак", "ґРУНТ\\їЖАК"},
         {"Ѕвезда\\Ђак", "ѕВЕЗДА\\ђАК"},
-        {"Straße\\Σοφία", "STRAẞE\\σΟΦΊΑ"},
     };
+    std::vector<std::string> names = {"Ѕвезда", "Ґрунт"};
+    // Beyond Windows-1251 the Windows registry has case rules of its own.
+    if (TempRegistry::storedInFile()) {
+        cases.push_back({"Straße\\Σοφία", "STRAẞE\\σΟΦΊΑ"});
+        names.insert(names.begin(), "Straße");
+    }
     TempRegistry store;
     for (const auto& [created, asked] : cases) {
         SCOPED_TRACE(created);
@@ -196,7 +201,7 @@ TEST(RegistryStore, NamesOfEveryAlphabetCompareWithoutLetterCase) {
     }
     Key software;
     ASSERT_TRUE(software.open("Software", false));
-    EXPECT_EQ(software.subkeys(), (std::vector<std::string>{"Straße", "Ѕвезда", "Ґрунт"}));
+    EXPECT_EQ(software.subkeys(), names);
 }
 
 TEST(RegistryStore, SubkeysAreListedSortedWithoutRegardToCase) {
@@ -406,10 +411,12 @@ TEST(RegistryStore, StoreWhoseDirectoryCannotBeMadeCannotBeOpened) {
 }
 
 TEST(RegistryStore, NewStoreAndItsDirectoriesAreForTheirOwnerOnly) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << kNoStoreFile;
     namespace fs = std::filesystem;
     TempRegistry store;
     const fs::path directory = store.directory() / "config" / "vintor";
-    setenv("VINTOR_REGISTRY", (directory / "registry.reg").c_str(), 1);
+    setEnvironmentVariable("VINTOR_REGISTRY", (directory / "registry.reg").string());
     const mode_t oldMask = umask(022);
     Key key;
     ASSERT_TRUE(key.open("Software\\A", true)) << key.failure();
@@ -433,8 +440,12 @@ TEST(RegistryStore, ValuesWrittenTogetherAreReadTogether) {
     registry::writeValues("Software\\Вместе\\Config", {{"QPath", registry::stringValue(u"/q/")},
                                                        {"AnsTime", registry::dwordValue(30)},
                                                        {"ansTIME", registry::dwordValue(31)}});
-    EXPECT_THAT(store.read(), HasSubstr("[HKEY_LOCAL_MACHINE\\Software\\Вместе\\Config]\n"
-                                        "\"QPath\"=\"/q/\"\n\"AnsTime\"=dword:0000001f\n"));
+    // One value of each name, kept with the case it was created with (in the registry's order).
+    const std::string written = store.read();
+    EXPECT_THAT(written, HasSubstr("[HKEY_LOCAL_MACHINE\\Software\\Вместе\\Config]\n"));
+    EXPECT_THAT(written, HasSubstr("\"QPath\"=\"/q/\"\n"));
+    EXPECT_THAT(written, HasSubstr("\"AnsTime\"=dword:0000001f\n"));
+    EXPECT_THAT(written, testing::Not(HasSubstr("ansTIME")));
     const registry::KeyValues values =
         registry::readValues("software\\вместе\\config", {"ANSTIME", "QPath", "Missing"});
     ASSERT_EQ(values.outcome, registry::KeyRead::Read) << values.failure;
@@ -445,6 +456,8 @@ TEST(RegistryStore, ValuesWrittenTogetherAreReadTogether) {
     EXPECT_EQ(registry::readValues("Software\\Нет", {"X"}).outcome, registry::KeyRead::Missing);
 
     // A store that may be read but not changed: readable, but not for writing.
+    if (!TempRegistry::storedInFile())
+        return;
     std::filesystem::permissions(store.file(), std::filesystem::perms::owner_read);
     EXPECT_EQ(registry::readValues("Software\\Вместе\\Config", {"QPath"}).outcome,
               registry::KeyRead::Read);

@@ -24,3 +24,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 pid_t startProcess(const std::string& program, const std::vector<std::string>& arguments);
 // Waits for a started child: its exit code, or -1 when it did not exit normally.
 int waitProcess(pid_t pid);
+// Whether a started child is still running; it stays waitable either way.
+bool processRunning(pid_t pid);
+// Ends a started child at once, as a crash or a power cut would; wait for it afterwards.
+void killProcess(pid_t pid);

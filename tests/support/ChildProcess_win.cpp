@@ -1,6 +1,7 @@
 // Children through CreateProcessW: the command line quoted as Windows programs split it, the
 // standard streams redirected to files, so that a child writing much output never blocks.
 #include "support/ChildProcess.h"
+#include "support/WideText.h"
 
 #include "platform/ProgramStart.h"
 
@@ -14,14 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-    std::wstring text(utf8.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 // Handles of the children started and not yet waited for, by process id.
 std::mutex childrenMutex;
@@ -110,6 +103,26 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 pid_t startProcess(const std::string& program, const std::vector<std::string>& arguments) {
     return spawn(program, arguments, Streams{}, {});
+}
+
+namespace {
+
+HANDLE handleOf(pid_t pid) {
+    const std::lock_guard lock(childrenMutex);
+    const auto found = children.find(pid);
+    return found == children.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+bool processRunning(pid_t pid) {
+    const HANDLE handle = handleOf(pid);
+    return handle && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+}
+
+void killProcess(pid_t pid) {
+    if (const HANDLE handle = handleOf(pid))
+        TerminateProcess(handle, 1);
 }
 
 int waitProcess(pid_t pid) {

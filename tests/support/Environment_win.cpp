@@ -1,31 +1,11 @@
 // Both the C runtime's copy of the environment (getenv) and the system's (what CreateProcess
 // hands to a child) are changed.
 #include "support/Environment.h"
+#include "support/WideText.h"
 
 #include <windows.h>
 
 #include <cstdlib>
-
-namespace {
-
-std::wstring wide(const std::string& utf8) {
-    std::wstring text(utf8.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-std::string narrow(const std::wstring& text) {
-    std::string utf8(text.size() * 3, '\0');
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(length));
-    return utf8;
-}
-
-} // namespace
 
 std::optional<std::string> environmentVariable(const std::string& name) {
     if (const wchar_t* value = _wgetenv(wide(name).c_str()))

@@ -1,6 +1,7 @@
 // The temporary registry on Windows: a new key below HKEY_CURRENT_USER\Software\Vintor tests,
 // which the registry layer takes for HKEY_LOCAL_MACHINE while VINTOR_REGISTRY_KEY names it.
 #include "support/TempRegistry.h"
+#include "support/WideText.h"
 
 #include "platform/RegistryFile.h"
 #include "support/Environment.h"
@@ -16,23 +17,6 @@ const char* const kVariable = "VINTOR_REGISTRY_KEY";
 const wchar_t* const kTestsKey = L"Software\\Vintor tests";
 const std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
-std::wstring wide(std::string_view utf8) {
-    std::wstring text(utf8.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-std::string narrow(std::wstring_view text) {
-    std::string utf8(text.size() * 3, '\0');
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(length));
-    return utf8;
-}
-
 void check(LSTATUS status, const std::string& what) {
     if (status != ERROR_SUCCESS)
         throw std::runtime_error("registry: cannot " + what + " (" + std::to_string(status) + ")");
@@ -46,12 +30,12 @@ void importKey(HKEY handle, const registry::StoredKey& key) {
                              data.empty() ? nullptr : data.data(), static_cast<DWORD>(data.size())),
               "write value " + value.name);
     }
-    for (const registry::StoredKey& subkey : key.subkeys) {
+    for (const auto& [folded, subkey] : key.subkeys) {
         HKEY child = nullptr;
-        check(RegCreateKeyExW(handle, wide(subkey.name).c_str(), 0, nullptr,
+        check(RegCreateKeyExW(handle, wide(subkey->name).c_str(), 0, nullptr,
                               REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &child, nullptr),
-              "create key " + subkey.name);
-        importKey(child, subkey);
+              "create key " + subkey->name);
+        importKey(child, *subkey);
         RegCloseKey(child);
     }
 }

@@ -288,17 +288,24 @@ TEST_F(BankCommands, ThemesTellWhatWasSkippedAndEscapeControlCharacters) {
     std::filesystem::create_directories(nativeUtf8("信号"));
     std::filesystem::create_directories(native("сигналы"));
     writeFileAtomically(nativeUtf8("Сигналы/\uff13.num"), "");
-    std::filesystem::create_directories(native("Новая\tтема\nвторая строка"));
+    // Windows allows no control characters in names, and its file system ignores letter case.
+    std::error_code noControlNames;
+    std::filesystem::create_directories(native("Новая\tтема\nвторая строка"), noControlNames);
+    const bool caseSensitive = !std::filesystem::exists(native("СИГНАЛЫ"));
     const ProcessResult r = runInBank({"themes"});
     EXPECT_EQ(r.exitCode, 0) << shown(r);
-    EXPECT_EQ(r.out, "Новая\\tтема\\nвторая строка\t0\t1\nПустая\t0\t0\nСигналы\t3\t3\n"
-                     "тормоза\t1\t1\n");
-    for (const char* told :
-         {"Пропущено: \"信号\": папка не стала темой: в имени есть символы, которых нет в "
-          "кодировке Windows-1251\n",
-          "Пропущено: \"сигналы\": папка не стала темой: тема \"Сигналы\" называется так же",
-          "Пропущено: \"Сигналы/\uff13.num\": не файл числа вопросов: в имени есть символы"})
-        EXPECT_THAT(r.err, HasSubstr(told)) << shown(r);
+    EXPECT_EQ(r.out, std::string(noControlNames ? "" : "Новая\\tтема\\nвторая строка\t0\t1\n") +
+                         "Пустая\t0\t0\nСигналы\t3\t3\nтормоза\t1\t1\n");
+    std::vector<std::string> told = {
+        "Пропущено: \"信号\": папка не стала темой: в имени есть символы, которых нет в "
+        "кодировке Windows-1251\n",
+        "Пропущено: \"Сигналы" + kSeparator +
+            "\uff13.num\": не файл числа вопросов: в имени есть символы"};
+    if (caseSensitive)
+        told.push_back("Пропущено: \"сигналы\": папка не стала темой: тема \"Сигналы\" называется "
+                       "так же");
+    for (const std::string& line : told)
+        EXPECT_THAT(r.err, HasSubstr(line)) << shown(r);
 }
 
 TEST_F(BankCommands, WhatIsNoQuestionFileIsRefusedInRussianNamingIt) {
@@ -311,10 +318,10 @@ TEST_F(BankCommands, WhatIsNoQuestionFileIsRefusedInRussianNamingIt) {
         std::string file;
         std::string message;
     } cases[] = {
-        {bank + "Сигналы/30.tmq",
-         "Ошибка: В файле вопроса \"" + bank + "Сигналы/30.tmq\" больше 255 вариантов ответа"},
-        {bank + "Сигналы/31.tmq",
-         "Ошибка: Не удаётся прочитать файл \"" + bank + "Сигналы/31.tmq\": файл больше 1 МБ"},
+        {in("Сигналы", "30.tmq"),
+         "Ошибка: В файле вопроса \"" + in("Сигналы", "30.tmq") + "\" больше 255 вариантов ответа"},
+        {in("Сигналы", "31.tmq"),
+         "Ошибка: Не удаётся прочитать файл \"" + in("Сигналы", "31.tmq") + "\": файл больше 1 МБ"},
         {bank, "Ошибка: Не удаётся прочитать файл \"" + bank + "\": это каталог"},
     };
     for (const auto& c : cases) {

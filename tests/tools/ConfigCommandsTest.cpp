@@ -6,12 +6,10 @@
 #include "support/TempRegistry.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
 
 using testing::HasSubstr;
@@ -166,6 +164,8 @@ TEST(ConfigCommands, ListPrintsTheConfigurationsInRussianOrder) {
 }
 
 TEST(ConfigCommands, StoreThatCannotBeReadIsAnErrorNotTheDefaults) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << "the registry is the system's own: there is no store file to take away";
     TempRegistry store;
     std::filesystem::create_directory(store.file());
     for (const std::vector<std::string>& command : {std::vector<std::string>{"config", "show"},
@@ -266,6 +266,8 @@ std::vector<std::filesystem::path> temporaryFiles(const TempRegistry& store) {
 
 // Killed at any moment, a change of several fields is applied whole or not at all.
 TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
+    if (!TempRegistry::storedInFile())
+        GTEST_SKIP() << "the Windows registry applies each change whole itself";
     TempRegistry store;
     // Every change rewrites this too, so that a change takes long enough to be hit.
     registry::writeValues("Software\\Ballast",
@@ -284,13 +286,13 @@ TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
         const pid_t writer = startProcess(VINTOR_BANK, setAll(round));
         if (round % 2 == 1) {
             // In the middle of its write: its temporary file is there.
-            while (temporaryFiles(store).empty() && waitpid(writer, nullptr, WNOHANG) == 0) {
+            while (temporaryFiles(store).empty() && processRunning(writer)) {
             }
         } else {
             // Anywhere from its start to its end.
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 300'000));
         }
-        kill(writer, SIGKILL);
+        killProcess(writer);
         waitProcess(writer);
 
         const std::vector<int> fields = storedFields();
