@@ -46,3 +46,16 @@ void TProgressForm::showEvent(QShowEvent* event) {
     progresswindow::centre(this);
     QDialog::showEvent(event);
 }
+
+void TProgressForm::setFileText(const QString& text) {
+    FileLabel->setText(text);
+}
+
+void TProgressForm::setStepText(const QString& text) {
+    NumLabel->setText(text);
+}
+
+void TProgressForm::setGauge(int maximum, int position) {
+    Gauge->setMaximum(maximum);
+    Gauge->setValue(position);
+}
