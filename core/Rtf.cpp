@@ -46,13 +46,15 @@ std::string toRtf(const RichDocument& document) {
     }
     out += "}\r\n";
 
+    // Each paragraph in a group of its own that states its whole format, so that no reader
+    // has to carry a format over from the paragraph before.
     for (const Paragraph& paragraph : document.paragraphs()) {
         const TextFormat& format = paragraph.format;
         const size_t font = std::find(fonts.begin(), fonts.end(), format.font) - fonts.begin();
-        out += "\\pard\\f" + std::to_string(font) + "\\fs" + std::to_string(format.size * 2) +
+        out += "{\\pard\\f" + std::to_string(font) + "\\fs" + std::to_string(format.size * 2) +
                (format.bold ? "\\b " : "\\b0 ");
         appendText(out, paragraph.text);
-        out += "\\par\r\n";
+        out += "\\par}\r\n";
     }
     out += "}\r\n";
     return out;
