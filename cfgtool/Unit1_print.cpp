@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <filesystem>
 
 namespace {
@@ -86,10 +87,22 @@ void TForm1::BuildPrintMenu() {
     QAction* header = PrintMenu->addAction(QStringLiteral("Выберите тему:\tВсего вопросов"));
     PrintMenu->setDefaultAction(header);
     PrintMenu->addSeparator();
+    // A theme name wider than the screen leaves room for is shortened in the middle and shown
+    // whole in the item's tip, so the menu stays on the screen.
+    PrintMenu->setToolTipsVisible(true);
+    const QFontMetrics metrics(PrintMenu->font());
+    const QScreen* screen = Button4->screen();
+    const int room = screen ? screen->availableGeometry().width() - 200 : 1000;
     for (size_t index = 0; index < Themes.size(); ++index) {
         const Theme& theme = Themes[index];
-        QAction* item = PrintMenu->addAction(menuText(fromCp1251(theme.Name)) + QLatin1Char('\t') +
+        const QString name = fromCp1251(theme.Name);
+        const QString shown = metrics.horizontalAdvance(name) > room
+                                  ? metrics.elidedText(name, Qt::ElideMiddle, room)
+                                  : name;
+        QAction* item = PrintMenu->addAction(menuText(shown) + QLatin1Char('\t') +
                                              QString::number(theme.Questions.size()));
+        if (shown != name)
+            item->setToolTip(name);
         item->setData(static_cast<int>(index));
         item->setEnabled(!theme.Questions.empty());
         connect(

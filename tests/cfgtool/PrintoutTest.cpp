@@ -53,7 +53,9 @@ struct Moment {
     bool progressShown;
     bool windowEnabled;
     bool waitCursor;
-    QString file;
+    QString file; // the lines of the file line joined
+    int fileLines;
+    int windowWidth;
     QString step;
     int maximum;
     int position;
@@ -147,11 +149,13 @@ private:
         connect(&timer, &QTimer::timeout, this, [this] {
             if (!ProgressForm->isVisible())
                 return;
-            moments.append(
-                {ProgressForm->isVisible(), Form1->isEnabled(),
-                 QApplication::overrideCursor() != nullptr, progress<QLabel>("FileLabel")->text(),
-                 progress<QLabel>("NumLabel")->text(), progress<QProgressBar>("Gauge")->maximum(),
-                 progress<QProgressBar>("Gauge")->value()});
+            const QString file = progress<QLabel>("FileLabel")->text();
+            moments.append({ProgressForm->isVisible(), Form1->isEnabled(),
+                            QApplication::overrideCursor() != nullptr, QString(file).remove('\n'),
+                            int(file.count('\n')) + 1, ProgressForm->frameGeometry().width(),
+                            progress<QLabel>("NumLabel")->text(),
+                            progress<QProgressBar>("Gauge")->maximum(),
+                            progress<QProgressBar>("Gauge")->value()});
         });
         timer.start(0);
     }
@@ -211,6 +215,21 @@ private slots:
         QTest::qWait(50);
         QVERIFY(tool->dialogs().shown().isEmpty());
         QVERIFY(!ProgressForm->isVisible());
+    }
+
+    // A name too wide for the screen is shortened in the middle, whole in the item's tip.
+    void longThemeNameKeepsTheMenuOnTheScreen() {
+        const QString name =
+            QString(55, QChar(u'Ш')) + QStringLiteral(" середина ") + QString(55, QChar(u'Щ'));
+        bank->addQuestion(name, 1, TempBank::question("x", {"a"}, "1"));
+        start();
+        QMenu* shown = openMenu();
+        QVERIFY(shown);
+        const QAction* theme = shown->actions().at(2);
+        QVERIFY2(theme->text().contains(QChar(0x2026)) && theme->text().endsWith("Щ\t1"),
+                 qPrintable(theme->text()));
+        QCOMPARE(theme->toolTip(), name);
+        QVERIFY(shown->width() <= shown->screen()->availableGeometry().width());
     }
 
     void menuOfAMissingDirectoryHasTheFixedItemsOnly() {
@@ -445,6 +464,25 @@ private slots:
         QVERIFY(info.waitForFinished(60000));
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression("Title: +Вопросы по теме Длинная тема\n")));
+    }
+
+    // A print title wider than the screen allows is shown whole, over several lines.
+    void longTitleIsShownWhole() {
+        const QString theme = QStringLiteral("Сигналы светофоров, локомотивные и ручные сигналы "
+                                             "при маневровой работе на станциях и перегонах");
+        bank->addQuestion(theme, 1, TempBank::question("x", {"a"}, "1"));
+        start();
+        chooseAction("распечатать");
+        tool->dialogs().expectPrint(QString());
+        QTimer timer;
+        watchProgress(timer);
+        clickTheme("Сигналы");
+        QTRY_COMPARE(tool->dialogs().pending(), 0);
+        timer.stop();
+        QVERIFY(!moments.isEmpty());
+        QCOMPARE(moments.first().file, "Печать вопросов по теме " + theme);
+        QVERIFY(moments.first().fileLines > 1);
+        QVERIFY(moments.first().windowWidth < ProgressForm->screen()->availableGeometry().width());
     }
 
     void cancelledPrintPrintsNothing() {
