@@ -4,6 +4,7 @@
 #include "gui/TextConvert.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -31,7 +32,8 @@ void fillTextDocument(const RichDocument& document, QTextDocument& text) {
 bool printDocument(const RichDocument& document, QPrinter& printer) {
     // The whole printable area: no margins beyond those the printer cannot print on.
     printer.setFullPage(false);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -1,6 +1,6 @@
 // The question printout as paragraphs, and those paragraphs written as RTF.
-#include "core/Bank.h"
 #include "core/Printout.h"
+#include "core/Bank.h"
 #include "core/Rtf.h"
 #include "support/TempDir.h"
 
