@@ -3,10 +3,12 @@
 #pragma once
 
 #include "core/Bank.h"
+#include "core/RichDocument.h"
 
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 class DropDownCombo;
@@ -63,6 +65,14 @@ public:
     // True when the key is consumed (Esc).
     bool FormKeyDown(QKeyEvent* event);
 
+    // The question printout (Unit1_print.cpp).
+    void Button4Click();
+    void ShowPrintMenu();
+    void BuildPrintMenu();
+    void PrintOptionClick(int number); // 1 to 4 the options, 5 the action
+    void PrintThemeClick(int index);   // the theme's index in Themes
+    void AddQuestion(int N);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,6 +91,11 @@ private:
     // The Windows-1251 form of a field's text; false, after a message naming the field, when
     // the text has a character that Windows-1251 lacks.
     bool settingText(const QString& field, const QString& text, std::string& bytes);
+    void printRichEdit(const QString& theme);
+
+    RichDocument RichEdit;             // the printout being assembled
+    QuestionList printQuestions_;      // the printed theme's questions
+    std::optional<TQuest> printQuest_; // loaded with each question in turn
 
     PaintBox* PaintBox1 = nullptr;
     DropDownCombo* CfgNameCombo = nullptr;

@@ -11,6 +11,11 @@ class TProgressForm : public QDialog {
 public:
     explicit TProgressForm(QWidget* parent = nullptr);
 
+    // What the printout shows: the output file (or print title), the step, the bar.
+    void setFileText(const QString& text);
+    void setStepText(const QString& text);
+    void setGauge(int maximum, int position);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -80,9 +82,20 @@ public:
         QFileDialog dialog(parent, title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         prepareFileDialog(dialog, directory, fileName, filter);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
         return chosenFile(dialog);
+    }
+
+    bool print(QWidget* parent, QPrinter& printer) override {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            message(parent,
+                    QStringLiteral("Не установлен ни один принтер. Документ можно напечатать "
+                                   "только в файл."),
+                    Icon::Warning);
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 class Dialogs {
@@ -19,8 +20,12 @@ public:
     // "null.bmp (null.bmp)"; the file name is proposed in the dialog.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& fileName, const QString& filter) = 0;
+    // An existing file is chosen without a question before it is replaced.
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& fileName, const QString& filter) = 0;
+    // The print dialog for printer; true when the user chose to print. Warns first when no
+    // printer is installed.
+    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
 
     // The dialogs in use: the real ones unless a test installed its own.
     static Dialogs& instance();

@@ -7,7 +7,7 @@ kind=${1:-run}
 
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
 libqt6sql6-psql postgresql-15 libsodium-dev help2man dpkg-dev libgtest-dev libgmock-dev xvfb
-xauth sqlite3 fonts-dejavu-core fonts-liberation2 qt6-translations-l10n"
+xauth sqlite3 fonts-dejavu-core fonts-liberation2 qt6-translations-l10n unrtf poppler-utils"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -20,7 +20,8 @@ QString unicode(const std::string& text) {
 
 ToolHarness::ToolHarness()
     : registry_(std::make_unique<TempRegistry>()), dialogs_(std::make_unique<FakeDialogs>()),
-      starter_(std::make_unique<FakeProgramStart>()) {
+      starter_(std::make_unique<FakeProgramStart>()),
+      opener_(std::make_unique<FakeDocumentOpener>()) {
     // The fonts and language the program sets up in main().
     static const bool localized = setUpFontsAndLanguage(*qApp);
     Q_UNUSED(localized);
@@ -30,6 +31,7 @@ ToolHarness::ToolHarness()
 
 ToolHarness::~ToolHarness() {
     finish();
+    opener_.reset();
     starter_.reset();
     dialogs_.reset();
     registry_.reset();

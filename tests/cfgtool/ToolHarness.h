@@ -4,6 +4,7 @@
 
 #include "core/ConfigUnit.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeDocumentOpener.h"
 #include "support/FakeSystem.h"
 #include "support/TempRegistry.h"
 
@@ -27,6 +28,7 @@ public:
 
     FakeDialogs& dialogs() { return *dialogs_; }
     FakeProgramStart& starter() { return *starter_; }
+    FakeDocumentOpener& opener() { return *opener_; }
     std::string registryText() const { return registry_->read(); }
 
     // Creates the windows on these arguments and shows the settings window, active.
@@ -65,5 +67,6 @@ private:
     std::unique_ptr<TempRegistry> registry_;
     std::unique_ptr<FakeDialogs> dialogs_;
     std::unique_ptr<FakeProgramStart> starter_;
+    std::unique_ptr<FakeDocumentOpener> opener_;
     bool created_ = false;
 };

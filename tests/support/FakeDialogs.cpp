@@ -1,5 +1,6 @@
 #include "support/FakeDialogs.h"
 
+#include <QPrinter>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@ QString kindName(FakeDialogs::Kind kind) {
         return QStringLiteral("open dialog");
     case FakeDialogs::Kind::SaveFile:
         return QStringLiteral("save dialog");
+    case FakeDialogs::Kind::Print:
+        return QStringLiteral("print dialog");
     }
     return {};
 }
@@ -59,6 +62,10 @@ void FakeDialogs::expectOpenFile(const QString& chosenPath) {
 
 void FakeDialogs::expectSaveFile(const QString& chosenPath) {
     answers_.push_back({Kind::SaveFile, Answer::Cancel, chosenPath});
+}
+
+void FakeDialogs::expectPrint(const QString& pdfPath) {
+    answers_.push_back({Kind::Print, Answer::Cancel, pdfPath});
 }
 
 QStringList FakeDialogs::messages() const {
@@ -109,4 +116,14 @@ QString FakeDialogs::saveFile(QWidget*, const QString& title, const QString& dir
     Queued answer;
     take({Kind::SaveFile, title, Icon::Information, directory, fileName, filter}, answer);
     return answer.path;
+}
+
+bool FakeDialogs::print(QWidget*, QPrinter& printer) {
+    Queued answer;
+    if (!take({Kind::Print, printer.docName(), Icon::Information, {}, {}, {}}, answer) ||
+        answer.path.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(answer.path);
+    return true;
 }

@@ -10,12 +10,12 @@
 
 class FakeDialogs final : public Dialogs {
 public:
-    enum class Kind { Message, Confirm, OpenFile, SaveFile };
+    enum class Kind { Message, Confirm, OpenFile, SaveFile, Print };
 
     // One dialog as the code under test asked for it.
     struct Shown {
         Kind kind;
-        QString text; // the message or question; the title of a file dialog
+        QString text; // the message or question; the title of a file dialog; the print job
         Icon icon = Icon::Information;
         QString directory;
         QString fileName;
@@ -37,6 +37,8 @@ public:
     void expectConfirm(Answer answer);
     void expectOpenFile(const QString& chosenPath); // empty: the user cancels
     void expectSaveFile(const QString& chosenPath); // empty: the user cancels
+    // The print dialog: the printer prints into this PDF file; empty: the user cancels.
+    void expectPrint(const QString& pdfPath);
 
     const QList<Shown>& shown() const { return shown_; }
     QStringList messages() const; // texts of the message boxes shown, in order
@@ -48,6 +50,7 @@ public:
                      const QString& fileName, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& directory,
                      const QString& fileName, const QString& filter) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
 
 private:
     struct Queued {

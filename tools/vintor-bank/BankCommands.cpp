@@ -51,8 +51,9 @@ void reportSkipped(const SkippedEntries& skipped) {
                   << '\n';
 }
 
-// The question directory, absolute and ending with the separator, so that the files of a
-// ticket can be named below it.
+} // namespace
+
+// Absolute, so that the files of a ticket can be named below it.
 std::string questionDirectory(const CliOptions& options) {
     std::string qpath;
     if (options.qpath) {
@@ -72,6 +73,8 @@ std::string questionDirectory(const CliOptions& options) {
     return absoluteQPath(qpath);
 }
 
+namespace {
+
 int parsePositive(const std::string& text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -80,6 +83,8 @@ int parsePositive(const std::string& text) {
     return value;
 }
 
+} // namespace
+
 const Theme& findTheme(const ThemeList& themes, const std::string& utf8Name) {
     const std::string name = toCp1251(utf8Name, "Имя темы");
     for (const Theme& theme : themes)
@@ -87,6 +92,8 @@ const Theme& findTheme(const ThemeList& themes, const std::string& utf8Name) {
             return theme;
     throw std::runtime_error("Тема \"" + utf8Name + "\" не найдена в банке вопросов");
 }
+
+namespace {
 
 // The shares of a ticket; a count file that does not convert is reported, the scan goes on.
 std::string questionsPerTicket(const std::string& qpath, const ThemeList& themes, bool& failed) {

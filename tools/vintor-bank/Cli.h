@@ -1,6 +1,8 @@
 // Command line of vintor-bank: options, the command table and the shared exit codes.
 #pragma once
 
+#include "core/Bank.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,19 @@ struct CliOptions {
     std::optional<std::string> starts;  // from --starts
     std::optional<std::string> theme;   // UTF-8, from --theme
     std::vector<std::string> arguments; // the command's own words, UTF-8
+    // print: the parts of each question shown, and the document file (UTF-8, from --output).
+    std::optional<bool> variants; // --variants or --no-variants
+    bool answers = false;
+    bool references = false;
+    bool fileNames = false;
+    std::optional<std::string> output;
 };
+
+// Whether any option of the print command is given.
+inline bool hasPrintOptions(const CliOptions& options) {
+    return options.variants || options.answers || options.references || options.fileNames ||
+           options.output;
+}
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1; // an error, told on standard error in Russian
@@ -24,3 +38,9 @@ struct UsageError {};
 int runConfigCommand(const CliOptions& options);
 int runBankCommand(const std::string& command, const CliOptions& options);
 bool isBankCommand(const std::string& command);
+int runPrintCommand(const CliOptions& options);
+
+// Shared by the bank commands: the question directory of --qpath or of the configuration
+// (absolute, ending with the separator), and a theme of the bank by its UTF-8 name.
+std::string questionDirectory(const CliOptions& options);
+const Theme& findTheme(const ThemeList& themes, const std::string& utf8Name);

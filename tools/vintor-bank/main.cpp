@@ -31,6 +31,11 @@ const char* const kUsage =
   scramble ФАЙЛ...             зашифровать файлы вопросов
   unscramble ФАЙЛ...           расшифровать файлы вопросов
   judge ФАЙЛ ОТВЕТ             1, если ответ верный, иначе 0
+  print ТЕМА [--variants|--no-variants] [--answers] [--references] [--file-names]
+        --output ФАЙЛ.rtf      вопросы темы в документе RTF, как их готовит CfgVintor:
+                               с вариантами ответов (по умолчанию; --no-variants — без
+                               них), с правильными ответами, со ссылками на документы,
+                               с именами файлов вопросов; файл заменяется без вопроса
 
 Параметры можно указывать до или после имени команды.
 )";
@@ -57,6 +62,20 @@ bool parse(const std::vector<std::string>& words, CliOptions& options, bool& hel
             (word == "--qpath"    ? options.qpath
              : word == "--starts" ? options.starts
                                   : options.theme) = text;
+        } else if (word == "--variants" || word == "--no-variants") {
+            if (options.variants)
+                return false;
+            options.variants = word == "--variants";
+        } else if (word == "--answers") {
+            options.answers = true;
+        } else if (word == "--references") {
+            options.references = true;
+        } else if (word == "--file-names") {
+            options.fileNames = true;
+        } else if (word == "--output") {
+            if (!value(text))
+                return false;
+            options.output = text;
         } else if (word.size() > 1 && word[0] == '-' && word != "-") {
             return false;
         } else {
@@ -85,7 +104,11 @@ int main(int argc, char** argv) {
         return usage(std::cerr, kExitUsage);
     const std::string command = options.arguments.front();
     options.arguments.erase(options.arguments.begin());
+    if (hasPrintOptions(options) && command != "print")
+        return usage(std::cerr, kExitUsage);
     try {
+        if (command == "print")
+            return runPrintCommand(options);
         if (command == "config")
             return runConfigCommand(options);
         if (isBankCommand(command))
