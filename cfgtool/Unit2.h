@@ -13,8 +13,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc and closing from outside do nothing: the command that shows the window hides it.
+    void reject() override {}
 
 private:
+    friend class TForm1; // the scrambling command fills in the progress
+
     QLabel* Label1 = nullptr;
     QLabel* CurLabel = nullptr;
     QProgressBar* CurGauge = nullptr;

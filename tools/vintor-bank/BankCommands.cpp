@@ -44,15 +44,14 @@ std::string printable(const std::string& cp1251) {
     return utf8::escapeControls(win1251::toUtf8(cp1251));
 }
 
-// Tells on standard error what the scans left out of the bank.
+} // namespace
+
 void reportSkipped(const SkippedEntries& skipped) {
     for (const SkippedEntry& entry : skipped)
         std::cerr << "Пропущено: \"" << utf8::escapeControls(entry.name) << "\": " << entry.reason
                   << '\n';
 }
 
-// The question directory, absolute and ending with the separator, so that the files of a
-// ticket can be named below it.
 std::string questionDirectory(const CliOptions& options) {
     std::string qpath;
     if (options.qpath) {
@@ -71,6 +70,8 @@ std::string questionDirectory(const CliOptions& options) {
                                                    toNativePath(qpath), ec.value()));
     return absoluteQPath(qpath);
 }
+
+namespace {
 
 int parsePositive(const std::string& text) {
     int value = 0;
@@ -250,6 +251,11 @@ int runBankCommand(const std::string& command, const CliOptions& options) {
         throw UsageError{};
     if (options.starts && command != "ticket")
         throw UsageError{};
+    if (options.all) {
+        if (command != "scramble" && command != "unscramble")
+            throw UsageError{};
+        return scrambleBankCommand(options, command == "scramble" ? 1 : -1);
+    }
     if (command == "themes")
         return themesCommand(options);
     if (command == "list")

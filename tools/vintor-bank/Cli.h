@@ -1,6 +1,8 @@
 // Command line of vintor-bank: options, the command table and the shared exit codes.
 #pragma once
 
+#include "core/Bank.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@ struct CliOptions {
     std::optional<std::string> qpath;   // UTF-8, from --qpath
     std::optional<std::string> starts;  // from --starts
     std::optional<std::string> theme;   // UTF-8, from --theme
+    bool all = false;                   // --all: the whole bank
     std::vector<std::string> arguments; // the command's own words, UTF-8
 };
 
@@ -24,3 +27,12 @@ struct UsageError {};
 int runConfigCommand(const CliOptions& options);
 int runBankCommand(const std::string& command, const CliOptions& options);
 bool isBankCommand(const std::string& command);
+// scramble --all (direction 1) and unscramble --all (-1).
+int scrambleBankCommand(const CliOptions& options, int direction);
+
+// Shared by the bank commands.
+// The question directory of --qpath or of the configuration, absolute and ending with the
+// separator (Windows-1251).
+std::string questionDirectory(const CliOptions& options);
+// Tells on standard error what the scans left out of the bank.
+void reportSkipped(const SkippedEntries& skipped);
