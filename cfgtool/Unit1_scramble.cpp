@@ -55,7 +55,7 @@ void TForm1::EnDeBtnClick(QObject* Sender) {
             for (size_t p = 0; p < Themes.size(); ++p) {
                 progress.CurGauge->setMaximum(static_cast<int>(Themes[p].Questions.size()));
                 progress.CurGauge->setValue(0);
-                progress.CurLabel->setText(fromCp1251(Themes[p].Name));
+                progress.showTheme(fromCp1251(Themes[p].Name));
                 CodeTheme(static_cast<int>(p), direction);
             }
         } catch (const std::exception& error) {

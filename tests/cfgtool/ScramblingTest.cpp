@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -165,7 +166,13 @@ private slots:
         startOn(bank->qpath());
 
         Moment during;
-        clickWatching(button, during);
+        bool shownAfterEsc = false;
+        clickWatching(button, during, [&] {
+            // The progress window has nothing to close it with, Esc included.
+            QTest::keyClick(CodeProgressForm, Qt::Key_Escape);
+            shownAfterEsc = CodeProgressForm->isVisible();
+        });
+        QVERIFY(shownAfterEsc);
         QVERIFY(during.progressShown);
         QCOMPARE(during.caption, caption);
         QVERIFY(!during.settingsEnabled);
@@ -310,6 +317,51 @@ private slots:
         for (const char* name : {"Б/1.tmq", "Б/2.tmq", "В/1.tmq"})
             QVERIFY2(scrambled(file(name)), qPrintable(name));
         QCOMPARE(tool->dialogs().messages().size(), 1);
+    }
+
+    // A long theme name wraps inside the window, also a word wider than the line; the window
+    // keeps its width and stays on the screen.
+    void longThemeNameIsShownWhole_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("words") << QStringLiteral(
+            "Автоматическая локомотивная сигнализация, скоростемеры и устройства безопасности "
+            "на участках с автоблокировкой");
+        QTest::newRow("one word") << QStringLiteral(
+            "Устройства_безопасности_и_их_взаимодействие_при_движении_по_перегонам");
+    }
+    void longThemeNameIsShownWhole() {
+        QFETCH(QString, theme);
+        add(theme + "/1.tmq", false);
+        add(theme + "/2.tmq", false);
+        startOn(bank->qpath());
+
+        Moment during;
+        QString shown;
+        QRect label, window, screen;
+        QSize needed;
+        clickWatching(kEncrypt, during, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            auto* curLabel = progressControl<QLabel>("CurLabel");
+            shown = curLabel->text();
+            label = curLabel->geometry();
+            window = CodeProgressForm->frameGeometry();
+            screen = CodeProgressForm->screen()->availableGeometry();
+            // The room the text takes, laid out as the label lays it out.
+            const int wrap = curLabel->wordWrap() ? Qt::TextWordWrap : 0;
+            needed = curLabel->fontMetrics()
+                         .boundingRect(QRect(0, 0, label.width(), 10000), wrap, shown)
+                         .size();
+        });
+        QCOMPARE(shown.remove(QChar(0x200B)), theme);
+        QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(label.width())
+                                .arg(label.height())));
+        QVERIFY(CodeProgressForm->rect().contains(label));
+        QCOMPARE(CodeProgressForm->width(), 505);
+        QVERIFY(screen.contains(window));
     }
 
     // The demonstration bank scrambles and unscrambles back byte for byte; its one scrambled
