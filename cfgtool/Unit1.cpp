@@ -62,6 +62,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent) 
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    for (QPushButton* code : {EnBtn, DeBtn})
+        connect(code, &QPushButton::clicked, this, [this, code] { EnDeBtnClick(code); });
     // The window sees every key before the focused control does; leaving the name box is
     // watched as well.
     for (QWidget* child : findChildren<QWidget*>())

@@ -61,6 +61,10 @@ public:
     void BitBtn4Click();
     void BitBtn5Click();
     void TablesSelDrop(DropDownCombo* target);
+    // Converts the whole bank in place: EnBtn scrambles it, DeBtn unscrambles it.
+    void EnDeBtnClick(QObject* Sender);
+    // Converts the files of theme p of Themes and advances the progress window.
+    void CodeTheme(int p, int direction);
     void PaintBox1Paint(QPainter& painter);
     // True when the key is consumed (Esc).
     bool FormKeyDown(QKeyEvent* event);

@@ -127,9 +127,6 @@ void TForm1::CreateControls() {
     EnBtn = button(content, "EnBtn", QStringLiteral("Шифровать файлы с вопросами"));
     DeBtn = button(content, "DeBtn", QStringLiteral("Дешифровать файлы с вопросами"));
     Button4 = button(content, "Button4", QStringLiteral("Подготовка / распечатка вопросов"));
-    // The scrambling is not available in this version of the tool.
-    for (QPushButton* command : {EnBtn, DeBtn})
-        command->setEnabled(false);
     auto* codeButtons = new QHBoxLayout;
     codeButtons->addWidget(EnBtn);
     codeButtons->addWidget(DeBtn);

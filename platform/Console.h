@@ -12,3 +12,6 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // Has a console that shows the program's output read it as UTF-8 until the program ends.
 // Output to a file or a pipe is not touched.
 void useUtf8Console();
+
+// Whether standard error is shown on a console or terminal (not a file, a pipe or nothing).
+bool standardErrorIsTerminal();

@@ -43,3 +43,9 @@ void useUtf8Console() {
     SetConsoleOutputCP(CP_UTF8);
     std::atexit(restoreOutputPage);
 }
+
+// A console handle, unlike a file, a pipe or the NUL device, has a console mode.
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}

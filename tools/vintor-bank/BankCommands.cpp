@@ -44,14 +44,13 @@ std::string printable(const std::string& cp1251) {
     return utf8::escapeControls(win1251::toUtf8(cp1251));
 }
 
-// Tells on standard error what the scans left out of the bank.
+} // namespace
+
 void reportSkipped(const SkippedEntries& skipped) {
     for (const SkippedEntry& entry : skipped)
         std::cerr << "Пропущено: \"" << utf8::escapeControls(entry.name) << "\": " << entry.reason
                   << '\n';
 }
-
-} // namespace
 
 // Absolute, so that the files of a ticket can be named below it.
 std::string questionDirectory(const CliOptions& options) {
@@ -257,6 +256,11 @@ int runBankCommand(const std::string& command, const CliOptions& options) {
         throw UsageError{};
     if (options.starts && command != "ticket")
         throw UsageError{};
+    if (options.all) {
+        if (command != "scramble" && command != "unscramble")
+            throw UsageError{};
+        return scrambleBankCommand(options, command == "scramble" ? 1 : -1);
+    }
     if (command == "themes")
         return themesCommand(options);
     if (command == "list")

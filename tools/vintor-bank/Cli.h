@@ -12,6 +12,7 @@ struct CliOptions {
     std::optional<std::string> qpath;   // UTF-8, from --qpath
     std::optional<std::string> starts;  // from --starts
     std::optional<std::string> theme;   // UTF-8, from --theme
+    bool all = false;                   // --all: the whole bank
     std::vector<std::string> arguments; // the command's own words, UTF-8
     // print: the parts of each question shown, and the document file (UTF-8, from --output).
     std::optional<bool> variants; // --variants or --no-variants
@@ -39,8 +40,14 @@ int runConfigCommand(const CliOptions& options);
 int runBankCommand(const std::string& command, const CliOptions& options);
 bool isBankCommand(const std::string& command);
 int runPrintCommand(const CliOptions& options);
+// scramble --all (direction 1) and unscramble --all (-1).
+int scrambleBankCommand(const CliOptions& options, int direction);
 
-// Shared by the bank commands: the question directory of --qpath or of the configuration
-// (absolute, ending with the separator), and a theme of the bank by its UTF-8 name.
+// Shared by the bank commands.
+// The question directory of --qpath or of the configuration, absolute and ending with the
+// separator (Windows-1251).
 std::string questionDirectory(const CliOptions& options);
+// A theme of the bank by its UTF-8 name.
 const Theme& findTheme(const ThemeList& themes, const std::string& utf8Name);
+// Tells on standard error what the scans left out of the bank.
+void reportSkipped(const SkippedEntries& skipped);

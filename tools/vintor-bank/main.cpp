@@ -30,6 +30,10 @@ const char* const kUsage =
   ticket N [--starts C1,C2..]  вопросы билета N
   scramble ФАЙЛ...             зашифровать файлы вопросов
   unscramble ФАЙЛ...           расшифровать файлы вопросов
+  scramble --all               зашифровать все файлы вопросов банка; на ошибке команда
+                               останавливается, этот файл и следующие не меняются;
+                               на терминале виден ход работы: тема и "N из M"
+  unscramble --all             расшифровать все файлы вопросов банка, так же
   judge ФАЙЛ ОТВЕТ             1, если ответ верный, иначе 0
   print ТЕМА [--variants|--no-variants] [--answers] [--references] [--file-names]
         --output ФАЙЛ.rtf      вопросы темы в документе RTF, как их готовит CfgVintor:
@@ -53,6 +57,8 @@ bool parse(const std::vector<std::string>& words, CliOptions& options, bool& hel
         std::string text;
         if (word == "--help" || word == "-h") {
             help = true;
+        } else if (word == "--all") {
+            options.all = true;
         } else if (word == "--config") {
             if (!value(options.config))
                 return false;
