@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 
@@ -23,8 +29,42 @@ QMessageBox::Icon toQtIcon(Dialogs::Icon icon) {
     return QMessageBox::Information;
 }
 
+// The size and date columns of Qt's own file dialog in the default locale: Qt writes them in
+// the system's, whose month names may be English.
+class LocalizedFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source), 2,
+                                               QLocale::DataSizeTraditionalFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+
 void prepareFileDialog(QFileDialog& dialog, const QString& directory, const QString& fileName,
                        const QString& filter) {
+    dialog.setProxyModel(new LocalizedFileColumns(&dialog));
+    // Room for long theme names: most of the screen, as far as the dialog's own size allows.
+    if (const QScreen* screen = dialog.screen()) {
+        const QSize area = screen->availableGeometry().size();
+        dialog.resize(dialog.sizeHint().expandedTo(area * 0.6).boundedTo(area));
+    }
+    // Every column of the detailed list as wide as its texts in this locale; a list wider than
+    // the dialog scrolls sideways rather than cutting names.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dialog.setDirectory(directory);
     if (!filter.isEmpty())
         dialog.setNameFilter(filter);

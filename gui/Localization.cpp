@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -15,8 +16,37 @@ void substituteFonts() {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-// Qt's own catalogue from Qt's translations, or from "translations" beside the program.
+// Texts of Qt that its Russian catalogue lacks: the file dialog takes the kinds of its entries
+// from a context the catalogue does not have.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const struct {
+            const char* source;
+            const char* russian;
+        } texts[] = {
+            {"Folder", "Папка"}, {"Drive", "Диск"}, {"Shortcut", "Ярлык"}, {"Alias", "Псевдоним"}};
+        for (const auto& text : texts) {
+            if (qstrcmp(sourceText, text.source) == 0)
+                return QString::fromUtf8(text.russian);
+        }
+        return {};
+    }
+};
+
+// Qt's own catalogue from Qt's translations, or from "translations" beside the program. It is
+// asked before the texts above, so that a catalogue that has them wins.
 bool installQtCatalogue(QApplication& application) {
+    QCoreApplication::installTranslator(new MissingQtTexts(&application));
     auto* translator = new QTranslator(&application);
     const QStringList places = {
         QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -34,5 +64,7 @@ bool installQtCatalogue(QApplication& application) {
 
 bool setUpFontsAndLanguage(QApplication& application) {
     substituteFonts();
+    // Dates, numbers and file kinds that Qt formats itself follow Russian conventions.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     return installQtCatalogue(application);
 }

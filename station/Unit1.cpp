@@ -4,8 +4,11 @@
 #include "core/ConfigUnit.h"
 #include "gui/ClickLabel.h"
 #include "gui/Dialogs.h"
+#include "gui/FitText.h"
 #include "gui/HoverWatcher.h"
 #include "gui/TextConvert.h"
+#include "gui/VerticalScrollArea.h"
+#include "gui/WrapLabel.h"
 #include "station/AviAnimation.h"
 #include "station/StationClock.h"
 
@@ -19,6 +22,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -125,6 +129,7 @@ QPushButton* TTrenForm::makeCloseButton(QWidget* parent, const char* name, const
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(geometry);
+    fitText(button, button->font().pixelSize());
     return button;
 }
 
@@ -137,13 +142,22 @@ QRect TTrenForm::scaled(int x, int y, int width, int height) const {
                  qRound(height * scale_));
 }
 
+int TTrenForm::scaledPixels(int pixels) const {
+    return qMax(1, qRound(pixels * scale_));
+}
+
 QFont TTrenForm::pixelFont(int pixels, bool bold, const QString& family) const {
     QFont font = this->font();
     if (!family.isEmpty())
         font.setFamily(family);
-    font.setPixelSize(qMax(1, qRound(pixels * scale_)));
+    font.setPixelSize(scaledPixels(pixels));
     font.setBold(bold);
     return font;
+}
+
+void TTrenForm::setFittedText(QLabel* label, const QString& text, int designPixels) {
+    label->setText(text);
+    fitText(label, scaledPixels(designPixels));
 }
 
 // FormCreate: a fixed window in the top left corner, scaled to fill the screen in one
@@ -152,6 +166,8 @@ void TTrenForm::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     scaleToScreen();
+    // Controls without a font of their own, the "Закрыть" buttons among them, scale too.
+    setFont(pixelFont(13, false));
     setFixedSize(scaled(0, 0, kDesignWidth, kDesignHeight).size());
     move(0, 0);
     createPages();
@@ -232,18 +248,27 @@ void TTrenForm::createQuestionArea(QWidget* page) {
     Label2 = makeLabel(page, "Label2", QStringLiteral("Был дан ответ: "));
     Label2->setFont(pixelFont(16, true));
     Label2->setGeometry(scaled(256, 16, 150, 24));
+    fitText(Label2, scaledPixels(16));
+    // The verdict follows the caption's text (its final blank included), whatever the face.
+    const QRect was = scaled(406, 16, 150, 24);
+    const int captionEnd =
+        Label2->x() + QFontMetrics(Label2->font()).horizontalAdvance(Label2->text());
     WasLabel = makeLabel(page, "WasLabel");
     WasLabel->setFont(pixelFont(16, true));
-    WasLabel->setGeometry(scaled(406, 16, 150, 24));
+    const int left = qMin(captionEnd, was.x());
+    WasLabel->setGeometry(left, was.y(), was.x() + was.width() - left, was.height());
 
     Bevel1 = makeBevel(page, "Bevel1");
     Bevel1->setGeometry(scaled(8, 58, 776, 2));
-    QuestionText = makeLabel(page, "QLabel");
-    QuestionText->setWordWrap(true);
+    QuestionText = new WrapLabel;
+    QuestionText->setObjectName("QLabel");
     QuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QuestionText->setFont(pixelFont(13, false));
     setTextColor(QuestionText, QColor(0, 0, 128));
-    QuestionText->setGeometry(scaled(16, 66, 760, 110));
+    // A text longer than the room between the lines scrolls instead of being cut.
+    textArea_ = new VerticalScrollArea(QuestionText, page);
+    textArea_->setObjectName("QuestionArea");
+    textArea_->setGeometry(scaled(16, 66, 760, 110));
     Bevel2 = makeBevel(page, "Bevel2");
     Bevel2->setGeometry(scaled(8, 180, 776, 2));
 
@@ -257,17 +282,23 @@ void TTrenForm::createVariantsPanel(QWidget* page) {
     Label1 = makeLabel(page, "Label1", QStringLiteral("Варианты ответа:"));
     Label1->setFont(pixelFont(16, true));
     Label1->setGeometry(scaled(8, 190, 300, 24));
+    fitText(Label1, scaledPixels(16));
 
-    Panel1 = new QFrame(page);
+    // Each variant is as tall as its text; variants that do not fit the panel scroll.
+    variantsBox_ = new QWidget;
+    variantsBox_->setObjectName("Variants");
+    auto* variants = new QVBoxLayout(variantsBox_);
+    variants->setContentsMargins(4, 4, 4, 4);
+    variants->setSpacing(0);
+    variants->addStretch(1);
+    Panel1 = new VerticalScrollArea(variantsBox_, page);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setGeometry(scaled(8, 218, 776, 236));
     Panel1->setFont(pixelFont(14, false));
-    auto* variants = new QVBoxLayout(Panel1);
-    variants->setSizeConstraint(QLayout::SetNoConstraint);
-    variants->setContentsMargins(4, 4, 4, 4);
-    variants->setSpacing(0);
-    variants->addStretch(1);
+    // Scrolling brings another variant under a resting cursor.
+    connect(Panel1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { HoverVariants(QCursor::pos()); });
 }
 
 // The confirm button, the answer field and the message line.
@@ -278,6 +309,7 @@ void TTrenForm::createAnswerLine(QWidget* page) {
     SpeedButton1->setText(QStringLiteral("Введите ответ и нажмите Enter:"));
     SpeedButton1->setFont(pixelFont(13, false));
     SpeedButton1->setGeometry(scaled(8, 462, 240, 30));
+    fitText(SpeedButton1, scaledPixels(13));
     connect(SpeedButton1, &QToolButton::clicked, this, &TTrenForm::SpeedButton1Click);
 
     Edit1 = new QLineEdit(page);
@@ -290,10 +322,14 @@ void TTrenForm::createAnswerLine(QWidget* page) {
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TTrenForm::Edit1Change);
 
-    MsgLabel = makeLabel(page, "MsgLabel");
-    MsgLabel->setWordWrap(true);
+    MsgLabel = new WrapLabel;
+    MsgLabel->setObjectName("MsgLabel");
+    MsgLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     MsgLabel->setFont(pixelFont(13, true));
-    MsgLabel->setGeometry(scaled(410, 454, 374, 48));
+    // A long reference scrolls instead of being cut at the top and the bottom.
+    msgArea_ = new VerticalScrollArea(MsgLabel, page);
+    msgArea_->setObjectName("MsgArea");
+    msgArea_->setGeometry(scaled(410, 454, 374, 48));
 }
 
 // Shown after a final wrong answer: the correct answer, and the request to confirm it.
@@ -302,6 +338,7 @@ void TTrenForm::createCorrectAnswerLine(QWidget* page) {
     NearValidLabel->setFont(pixelFont(13, false));
     NearValidLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NearValidLabel->setGeometry(scaled(8, 504, 236, 26));
+    fitText(NearValidLabel, scaledPixels(13));
     ValidAnsLabel = makeLabel(page, "ValidAnsLabel");
     ValidAnsLabel->setFont(pixelFont(13, true));
     ValidAnsLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -354,8 +391,8 @@ bool TTrenForm::loadRun() {
     TestCloseBtn->setVisible(!IsTicket);
     ElapsedLabel->setVisible(IsTicket);
     TotalLabel->setVisible(IsTicket);
-    ElapsedLabel->setText(QStringLiteral("00:00"));
-    TotalLabel->setText(QString::number(Config.AnsTime) + QStringLiteral(":00"));
+    setFittedText(ElapsedLabel, QStringLiteral("00:00"), 13);
+    setFittedText(TotalLabel, QString::number(Config.AnsTime) + QStringLiteral(":00"), 13);
     StartTick = StationClock::instance().tickCount();
     if (IsTicket)
         Timer1->start();
@@ -466,17 +503,22 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
     CurQuest = quests_[size_t(run_.CurrentNo - 1)].get();
     replaceVariants();
     QNLabel->setText(QStringLiteral("%1 / %2").arg(CurQuest->Index).arg(Questions.size()));
+    fitText(QNLabel, scaledPixels(24));
 
     const bool answerable = run_.answerable();
     showAnswerField(answerable);
     run_.AttemptState = Attempt::Fresh;
     QuestionText->setText(uiText(CurQuest->Text));
-    MsgLabel->setText(answerable ? QStringLiteral("Первая попытка")
-                                 : QStringLiteral("Ответ на этот вопрос уже дан."));
+    textArea_->contentChanged();
+    textArea_->verticalScrollBar()->setValue(0);
+    setMessage(answerable ? QStringLiteral("Первая попытка")
+                          : QStringLiteral("Ответ на этот вопрос уже дан."));
     const Verdict mark = run_.currentMark();
-    WasLabel->setText(mark == Verdict::None    ? QStringLiteral("нет")
-                      : mark == Verdict::Wrong ? QStringLiteral("неверный")
-                                               : QStringLiteral("верный"));
+    setFittedText(WasLabel,
+                  mark == Verdict::None    ? QStringLiteral("нет")
+                  : mark == Verdict::Wrong ? QStringLiteral("неверный")
+                                           : QStringLiteral("верный"),
+                  16);
 
     Image1->setVisible(!CurQuest->Picture.empty());
     if (CurQuest->Picture.empty())
@@ -498,8 +540,8 @@ void TTrenForm::ShowQuestion(bool ForceReload) {
 // The variants of the previous question go, the last one first; then variant 1 at the top, a
 // raised separator between neighbours. A click on a variant chooses it.
 void TTrenForm::replaceVariants() {
-    auto* variants = static_cast<QVBoxLayout*>(Panel1->layout());
-    const QList<QWidget*> old = Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* variants = static_cast<QVBoxLayout*>(variantsBox_->layout());
+    const QList<QWidget*> old = variantsBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (auto it = old.rbegin(); it != old.rend(); ++it)
         delete *it;
     variantLabels_.clear();
@@ -507,17 +549,16 @@ void TTrenForm::replaceVariants() {
     const int count = int(CurQuest->Variants.size());
     for (int i = 0; i < count; ++i) {
         if (i != 0) {
-            auto* separator = new QFrame(Panel1);
+            auto* separator = new QFrame(variantsBox_);
             separator->setFrameStyle(QFrame::Panel | QFrame::Raised);
             separator->setFixedHeight(5);
             variants->insertWidget(variants->count() - 1, separator);
             separator->show();
         }
-        auto* label = new ClickLabel(uiText(CurQuest->Variants[size_t(i)]), Panel1);
+        auto* label = new WrapLabel(uiText(CurQuest->Variants[size_t(i)]), variantsBox_);
         label->setObjectName(QStringLiteral("Variant%1").arg(i + 1));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setBoldReserved(true); // the hover's bold moves no word of it
         label->setProperty("tag", i + 1);
         label->setCursor(Qt::PointingHandCursor);
         connect(label, &ClickLabel::clicked, this, [this, label] { VariantClick(label); });
@@ -526,12 +567,13 @@ void TTrenForm::replaceVariants() {
         variantLabels_.push_back(label);
     }
     // A variant that appears under the resting cursor is bold at once.
-    variants->activate();
+    Panel1->contentChanged();
+    Panel1->verticalScrollBar()->setValue(0);
     HoverVariants(QCursor::pos());
 }
 
 // Enabled, the answer field is emptied and has the colour of edit fields; disabled, it shows
-// the answer given and takes the window's colour.
+// the answer given in black and takes the window's colour.
 void TTrenForm::showAnswerField(bool answerable) {
     QPalette editPalette = Edit1->palette();
     if (answerable) {
@@ -544,13 +586,21 @@ void TTrenForm::showAnswerField(bool answerable) {
         editPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
     }
     editPalette.setColor(QPalette::Disabled, QPalette::Base, editPalette.color(QPalette::Base));
+    // A judged field is disabled, yet the answer in it is read as clearly as when typed.
+    editPalette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     Edit1->setPalette(editPalette);
+}
+
+void TTrenForm::setMessage(const QString& text) {
+    MsgLabel->setText(text);
+    msgArea_->contentChanged();
+    msgArea_->verticalScrollBar()->setValue(0);
 }
 
 void TTrenForm::widenWithoutPicture() {
     Bevel1->resize(Panel1->width(), Bevel1->height());
     Bevel2->resize(Bevel1->width(), Bevel2->height());
-    QuestionText->resize(qMax(0, Bevel1->width() - 2 * Bevel1->x()), QuestionText->height());
+    textArea_->resize(qMax(0, Bevel1->width() - 2 * Bevel1->x()), textArea_->height());
 }
 
 // The question's picture, else "null.bmp" of the question directory, placed top right and
@@ -580,13 +630,16 @@ void TTrenForm::loadPicture() {
         Bevel1->resize(qMax(0, Image1->x() - 2 * Bevel1->x()), Bevel1->height());
     }
     Bevel2->resize(Bevel1->width(), Bevel2->height());
-    QuestionText->resize(qMax(0, Bevel1->width() - 2 * Bevel1->x()), QuestionText->height());
+    textArea_->resize(qMax(0, Bevel1->width() - 2 * Bevel1->x()), textArea_->height());
 }
 
 void TTrenForm::HoverVariants(const QPoint& cursorPos) {
     if (variantLabels_.empty())
         return;
-    const QWidget* hovered = Panel1->childAt(Panel1->mapFromGlobal(cursorPos));
+    // Only the part of the variants the panel shows can be under the cursor.
+    const QWidget* hovered = nullptr;
+    if (Panel1->viewport()->rect().contains(Panel1->viewport()->mapFromGlobal(cursorPos)))
+        hovered = variantsBox_->childAt(variantsBox_->mapFromGlobal(cursorPos));
     for (QLabel* label : variantLabels_) {
         if (label->property("tag").toInt() == 0)
             continue;

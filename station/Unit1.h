@@ -26,6 +26,8 @@ class QStyleOptionViewItem;
 class QTableWidget;
 class QTimer;
 class QToolButton;
+class VerticalScrollArea;
+class WrapLabel;
 
 // One class over Unit1.cpp (building, showing, a question), Unit1_grid.cpp (the question table),
 // Unit1_answer.cpp (answering, keys, clock) and Unit1_result.cpp (result page, recording). The
@@ -96,7 +98,11 @@ private:
     static QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString());
     static QPushButton* makeCloseButton(QWidget* parent, const char* name, const QRect& geometry);
     static bool isEnterKey(const QKeyEvent* event);
-    QFont pixelFont(int pixels, bool bold, const QString& family = QString()) const;
+    // Fonts of the design, in Arial, scaled with the window.
+    int scaledPixels(int pixels) const;
+    QFont pixelFont(int pixels, bool bold, const QString& family = QStringLiteral("Arial")) const;
+    // A one-line text in the design's size, smaller where it would not fit its control.
+    void setFittedText(QLabel* label, const QString& text, int designPixels);
 
     // Run set-up and question display (Unit1.cpp).
     bool loadRun();
@@ -107,6 +113,7 @@ private:
     void ShowQuestion(bool ForceReload);
     void replaceVariants();
     void showAnswerField(bool answerable);
+    void setMessage(const QString& text); // the message line, scrolled to its start
     void loadPicture();
     void widenWithoutPicture();
     void TestCloseBtnClick();
@@ -162,14 +169,17 @@ private:
     QLabel* Label2 = nullptr;
     QLabel* WasLabel = nullptr;
     QFrame* Bevel1 = nullptr;
-    QLabel* QuestionText = nullptr; // object name "QLabel"; the member would hide the Qt class
+    WrapLabel* QuestionText = nullptr; // object name "QLabel"; the member would hide the Qt class
+    VerticalScrollArea* textArea_ = nullptr; // holds QuestionText, scrolls a long text
     QFrame* Bevel2 = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
-    QFrame* Panel1 = nullptr;
+    VerticalScrollArea* Panel1 = nullptr; // sunken, scrolls the variants where they do not fit
+    QWidget* variantsBox_ = nullptr;      // the variants and their separators, inside Panel1
     QToolButton* SpeedButton1 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    QLabel* MsgLabel = nullptr;
+    WrapLabel* MsgLabel = nullptr;
+    VerticalScrollArea* msgArea_ = nullptr; // holds MsgLabel, scrolls a long reference
     QLabel* NearValidLabel = nullptr;
     QLabel* ValidAnsLabel = nullptr;
     QLabel* EnterValidLabel = nullptr;

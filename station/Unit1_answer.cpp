@@ -155,7 +155,7 @@ void TTrenForm::VariantClick(QLabel* label) {
 // asks for the correct answer to be typed, a ticket judges once.
 void TTrenForm::CheckAnswer() {
     if (!Edit1->isEnabled()) {
-        MsgLabel->setText(QStringLiteral("Ответ на этот вопрос уже дан."));
+        setMessage(QStringLiteral("Ответ на этот вопрос уже дан."));
         return;
     }
     const std::string field = answerText();
@@ -164,10 +164,10 @@ void TTrenForm::CheckAnswer() {
         return;
     }
     if (run_.judge(*CurQuest, field, Config.Special)) {
-        MsgLabel->setText(QStringLiteral("Верно!"));
+        setMessage(QStringLiteral("Верно!"));
         Edit1->setEnabled(false);
     } else if (run_.AttemptState == Attempt::Retry) {
-        MsgLabel->setText(QStringLiteral("Неверно!\nПопробуйте еще раз."));
+        setMessage(QStringLiteral("Неверно!\nПопробуйте еще раз."));
         Edit1->clear();
     } else {
         showWrongAnswer();
@@ -181,8 +181,8 @@ void TTrenForm::CheckAnswer() {
 // A final wrong answer: the reference and the correct answer. A ticket keeps the answer given
 // in the disabled field; training empties the field for the correct answer to be confirmed.
 void TTrenForm::showWrongAnswer() {
-    MsgLabel->setText(QStringLiteral("Неверно! См. ") + uiText(CurQuest->Reference));
-    ValidAnsLabel->setText(uiText(CurQuest->Answer));
+    setMessage(QStringLiteral("Неверно! См. ") + uiText(CurQuest->Reference));
+    setFittedText(ValidAnsLabel, uiText(CurQuest->Answer), 13);
     ValidAnsLabel->show();
     NearValidLabel->show();
     if (run_.AttemptState == Attempt::Confirm) {
@@ -252,8 +252,8 @@ void TTrenForm::Timer1Timer() {
     const uint32_t seconds = (StationClock::instance().tickCount() - StartTick) / 1000;
     const QString minutes = QString::number(seconds / 60).rightJustified(2, QChar('0'));
     const QString rest = QString::number(seconds % 60).rightJustified(2, QChar('0'));
-    ElapsedLabel->setText(minutes + (seconds % 2 == 0 ? QChar(':') : QChar(' ')) + rest);
-    TotalLabel->setText(QString::number(Config.AnsTime) + QStringLiteral(":00"));
+    setFittedText(ElapsedLabel, minutes + (seconds % 2 == 0 ? QChar(':') : QChar(' ')) + rest, 13);
+    setFittedText(TotalLabel, QString::number(Config.AnsTime) + QStringLiteral(":00"), 13);
     if (TestRun::timeIsOver(seconds, Config.AnsTime)) {
         Timer1->stop();
         ShowResult();

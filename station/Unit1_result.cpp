@@ -4,6 +4,7 @@
 #include "core/ConfigUnit.h"
 #include "db/Database.h"
 #include "gui/Dialogs.h"
+#include "gui/FitText.h"
 #include "station/AviAnimation.h"
 #include "station/StationClock.h"
 
@@ -60,7 +61,7 @@ const QString kNoAnswer = QStringLiteral("без ответа");
 void TTrenForm::createResultPage(QWidget* page) {
     ResMsgLabel = makeLabel(page, "ResMsgLabel");
     ResMsgLabel->setAlignment(Qt::AlignCenter);
-    ResMsgLabel->setFont(pixelFont(64, true, QStringLiteral("Arial")));
+    ResMsgLabel->setFont(pixelFont(64, true));
     ResMsgLabel->setGeometry(scaled(0, 4, 792, 80));
 
     Panel2 = new QFrame(page);
@@ -101,6 +102,7 @@ void TTrenForm::createResultLines() {
         QLabel* caption = makeLabel(Panel2, line.captionName, QString::fromUtf8(line.caption));
         caption->setFont(captionFont);
         caption->setGeometry(scaled(16, y, 110, 24));
+        fitText(caption, scaledPixels(14));
         QLabel* value = makeLabel(Panel2, line.valueName);
         value->setFont(valueFont);
         value->setGeometry(scaled(130, y, 420, 24));
@@ -115,6 +117,7 @@ void TTrenForm::createResultLines() {
     QLabel* heading = makeLabel(Panel2, "Label7", QStringLiteral("Результаты ответов на вопросы:"));
     heading->setFont(captionFont);
     heading->setGeometry(scaled(16, y + 4, 400, 24));
+    fitText(heading, scaledPixels(14));
     createResultTable(y + 32);
 }
 
@@ -153,22 +156,27 @@ void TTrenForm::ShowResult() {
         hideGrid();
     const int errors = run_.ErrorCount();
     const bool passed = run_.passed(Config.MaxForValid);
+    // The headline keeps its 64 pixels where it fits the page's width, and is smaller elsewhere.
     if (IsTicket)
-        ResMsgLabel->setText(passed ? QStringLiteral("Билет сдан")
-                                    : QStringLiteral("Билет не сдан"));
+        setFittedText(ResMsgLabel,
+                      passed ? QStringLiteral("Билет сдан") : QStringLiteral("Билет не сдан"), 64);
     else
-        ResMsgLabel->setText(passed ? QStringLiteral("Ошибок не допущено")
-                                    : QStringLiteral("Были допущены ошибки"));
+        setFittedText(ResMsgLabel,
+                      passed ? QStringLiteral("Ошибок не допущено")
+                             : QStringLiteral("Были допущены ошибки"),
+                      64);
     Animate->open(passed ? QStringLiteral("RIGHT") : QStringLiteral("WRONG"));
     Animate->play();
 
     fillResultTable();
-    MashLabel->setText(TabNo < 0 ? QString()
-                                 : uiText(ExamineeName) + QStringLiteral(" (Таб.№ ") +
-                                       QString::number(TabNo) + QStringLiteral(")"));
-    BiletLabel->setText(QString::number(TicketNo));
-    QCntLabel->setText(QString::number(Questions.size()));
-    BadCntLabel->setText(QString::number(errors));
+    setFittedText(MashLabel,
+                  TabNo < 0 ? QString()
+                            : uiText(ExamineeName) + QStringLiteral(" (Таб.№ ") +
+                                  QString::number(TabNo) + QStringLiteral(")"),
+                  16);
+    setFittedText(BiletLabel, QString::number(TicketNo), 16);
+    setFittedText(QCntLabel, QString::number(Questions.size()), 16);
+    setFittedText(BadCntLabel, QString::number(errors), 16);
 
     Notebook1->setCurrentIndex(1);
     run_.Finished = true;

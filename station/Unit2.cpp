@@ -13,6 +13,7 @@
 #include "platform/Power.h"
 #include "platform/ProgramStart.h"
 #include "station/StationClock.h"
+#include "station/ThemeMenuStyle.h"
 #include "station/Unit1.h"
 #include "station/Unit3.h"
 #include "station/Unit5.h"
@@ -265,6 +266,9 @@ void TMainForm::BuildThemeMenu(const MenuHandler& handler) {
     delete DirMenu;
     DirMenu = new QMenu(this);
     DirMenu->setObjectName("DirMenu");
+    auto* look = new ThemeMenuStyle;
+    look->setParent(DirMenu);
+    DirMenu->setStyle(look);
     QAction* header = DirMenu->addAction(QStringLiteral("Выберите тему:\tВсего вопросов"));
     DirMenu->setDefaultAction(header);
     DirMenu->addSeparator();

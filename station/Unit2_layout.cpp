@@ -55,6 +55,10 @@ void TMainForm::createControls() {
     // A fixed-size window with a close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    // The face the window is drawn for; every control takes it.
+    QFont face = font();
+    face.setFamily(QStringLiteral("Arial"));
+    setFont(face);
 
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName("Notebook1");
@@ -83,7 +87,8 @@ void TMainForm::createControls() {
     for (QPushButton* button : {Button1, Button3, Button2})
         hover_->watch(button);
 
-    setFixedSize(580, 380);
+    // Fixed, and large enough for every About line on one line.
+    setFixedSize(sizeHint().expandedTo(QSize(580, 380)));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Timer1->start();
@@ -122,7 +127,6 @@ QWidget* TMainForm::createAboutPage() {
                                       : new QLabel(text, aboutPage);
         label->setObjectName(line.name);
         label->setProperty("tag", line.tag);
-        label->setWordWrap(true); // a long line wraps instead of being cut at the window's edge
         aboutLines_.append(label);
         linesLayout->addWidget(label);
     }

@@ -1,4 +1,5 @@
 // Vintor, the exam station: creates its windows and runs until the main window closes.
+#include "gui/Localization.h"
 #include "station/StationWindows.h"
 #include "station/Unit2.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vintor"));
+    setUpFontsAndLanguage(application);
 
     createStationWindows(application.arguments().mid(1));
     int result = 0;

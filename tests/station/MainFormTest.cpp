@@ -12,6 +12,7 @@
 #include "station/Unit5.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
+#include "support/GuiTestMain.h"
 #include "support/TempBank.h"
 #include "support/TempRegistry.h"
 
@@ -307,6 +308,63 @@ private slots:
         QVERIFY(!TrenForm->isVisible());
     }
 
+    // With no themes the header is the menu's only item: its two columns are drawn bold, each
+    // as wide as its bold text, with room between them.
+    void themeMenuHeaderWithoutThemes() {
+        storeConfig(bank_->qpath());
+        start();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+        QMenu* menu = MainForm->findChild<QMenu*>("DirMenu");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QAction* header = menu->actions().value(0);
+        QCOMPARE(menu->defaultAction(), header);
+
+        const QImage image = menu->grab().toImage();
+        const QRect row = menu->actionGeometry(header);
+        QList<QPair<int, int>> inked; // runs of columns with text in them, [first, last]
+        for (int x = row.left(); x <= row.right(); ++x) {
+            bool ink = false;
+            for (int y = row.top(); y <= row.bottom() && !ink; ++y)
+                ink = qGray(image.pixel(x, y)) < 128;
+            if (!ink)
+                continue;
+            if (!inked.isEmpty() && inked.last().second == x - 1)
+                inked.last().second = x;
+            else
+                inked.append({x, x});
+        }
+        QFont bold = menu->font();
+        bold.setBold(true);
+        const QFontMetrics boldMetrics(bold);
+        const QFontMetrics normalMetrics(menu->font());
+        // Runs closer than two blanks belong to one column.
+        const int blank = boldMetrics.horizontalAdvance(QChar(' '));
+        QList<QPair<int, int>> columns;
+        for (const auto& run : inked) {
+            if (!columns.isEmpty() && run.first - columns.last().second <= 2 * blank)
+                columns.last().second = run.second;
+            else
+                columns.append(run);
+        }
+        QCOMPARE(columns.size(), 2);
+        const QString texts[2] = {QStringLiteral("Выберите тему:"),
+                                  QStringLiteral("Всего вопросов")};
+        for (int i = 0; i < 2; ++i) {
+            const int width = columns[i].second - columns[i].first + 1;
+            QVERIFY2(qAbs(width - boldMetrics.horizontalAdvance(texts[i])) <= 3,
+                     qPrintable(QStringLiteral("%1: %2 pixels, bold %3, normal %4")
+                                    .arg(texts[i])
+                                    .arg(width)
+                                    .arg(boldMetrics.horizontalAdvance(texts[i]))
+                                    .arg(normalMetrics.horizontalAdvance(texts[i]))));
+        }
+        // Both columns lie inside the menu's row.
+        QVERIFY(columns[1].second < row.right());
+    }
+
     void demonstrationBankMenu() {
         const QString demo = QStringLiteral(VINTOR_SOURCE_DIR "/data/demo");
         storeConfig(toCp1251(demo) + "/");
@@ -373,17 +431,15 @@ private slots:
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("О программе"));
         QVERIFY(control<QLabel>("Image1")->isVisible());
         QVERIFY(!control<QLabel>("Image1")->pixmap().isNull());
-        // Every About line is shown whole, none cut at the window's edge.
+        // Every About line is shown whole on one line, none cut at the window's edge.
         for (const QLabel* line : aboutLines()) {
             const QRect inWindow(line->mapTo(MainForm, QPoint(0, 0)), line->size());
             QVERIFY2(MainForm->rect().contains(inWindow), qPrintable(line->text()));
             const QFontMetrics metrics(line->font());
-            if (line->wordWrap())
-                QVERIFY2(line->height() >= line->heightForWidth(line->width()),
-                         qPrintable(line->text()));
-            else
-                QVERIFY2(line->width() >= metrics.horizontalAdvance(line->text()),
-                         qPrintable(line->text()));
+            QVERIFY2(!line->wordWrap(), qPrintable(line->text()));
+            QVERIFY2(line->width() >= metrics.horizontalAdvance(line->text()),
+                     qPrintable(line->text()));
+            QVERIFY2(line->height() >= metrics.height(), qPrintable(line->text()));
         }
         QTest::mouseClick(control<ClickLabel>("Label1"), Qt::LeftButton);
         QCOMPARE(control<QStackedWidget>("Notebook1")->currentIndex(), 0);
@@ -480,5 +536,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainFormTest)
+VINTOR_GUI_TEST_MAIN(MainFormTest)
 #include "MainFormTest.moc"

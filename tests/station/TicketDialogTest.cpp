@@ -8,6 +8,7 @@
 #include "station/Unit5.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
+#include "support/GuiTestMain.h"
 #include "support/TempRegistry.h"
 
 #include <QAbstractItemView>
@@ -341,5 +342,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TicketDialogTest)
+VINTOR_GUI_TEST_MAIN(TicketDialogTest)
 #include "TicketDialogTest.moc"

@@ -12,6 +12,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeSystem.h"
+#include "support/GuiTestMain.h"
 #include "support/TempBank.h"
 #include "support/TempRegistry.h"
 
@@ -311,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TicketRunTest)
+VINTOR_GUI_TEST_MAIN(TicketRunTest)
 #include "TicketRunTest.moc"

@@ -131,14 +131,3 @@ QColor cellColour(QTableWidget* grid, int row, int column) {
     const QPoint corner = grid->viewport()->mapTo(grid, cell.topLeft()) + QPoint(1, 1);
     return image.pixelColor(corner);
 }
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    int failures = 0;
-    failures += runTrenFormTrainingTests(argc, argv);
-    failures += runTrenFormTableTests(argc, argv);
-    failures += runTrenFormTicketTests(argc, argv);
-    failures += runTrenFormRecordTests(argc, argv);
-    failures += runTrenFormVirtualKeysTests(argc, argv);
-    return failures == 0 ? 0 : 1;
-}

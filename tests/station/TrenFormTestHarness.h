@@ -82,3 +82,4 @@ int runTrenFormTableTests(int argc, char** argv);
 int runTrenFormTicketTests(int argc, char** argv);
 int runTrenFormRecordTests(int argc, char** argv);
 int runTrenFormVirtualKeysTests(int argc, char** argv);
+int runTrenFormReadableTests(int argc, char** argv);

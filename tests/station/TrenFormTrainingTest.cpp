@@ -76,8 +76,9 @@ private slots:
             if (k > 0)
                 QVERIFY(labels[k]->y() > labels[k - 1]->y() + labels[k - 1]->height());
         }
-        auto* panel = run.find<QFrame>("Panel1");
-        QCOMPARE(panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 4 + 3);
+        // The variants and their separators, on the panel's scrolled part.
+        auto* variants = run.find<QWidget>("Variants");
+        QCOMPARE(variants->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 4 + 3);
 
         QCOMPARE(run.message(), QStringLiteral("Первая попытка"));
         QCOMPARE(run.find<QLabel>("WasLabel")->text(), QStringLiteral("нет"));
@@ -404,7 +405,7 @@ private slots:
         auto* panel = run.find<QFrame>("Panel1");
         auto* bevel1 = run.find<QFrame>("Bevel1");
         auto* bevel2 = run.find<QFrame>("Bevel2");
-        auto* text = run.find<QLabel>("QLabel");
+        auto* text = run.find<QWidget>("QuestionArea"); // scrolls the question text
         const int band = panel->y() - 32;
         auto checkWidths = [&] {
             QCOMPARE(bevel2->width(), bevel1->width());
