@@ -120,11 +120,14 @@ TEST_F(BankScrambleTest, MixedBankConvertsExactlyTheFilesInTheOtherForm) {
     for (const char* name : {"Сигналы/1.tmq", "Сигналы/5.tmq"})
         EXPECT_EQ(contents(name), scrambledQuestion(name)) << name;
 
-    const auto scrambledAt = fs::last_write_time(native("Сигналы/1.tmq"));
+    // An hour back, so that a rewrite shows even where the clock is coarse.
+    const fs::path rewritten = native("Сигналы/1.tmq");
+    fs::last_write_time(rewritten, fs::last_write_time(rewritten) - std::chrono::hours(1));
+    const auto scrambledAt = fs::last_write_time(rewritten);
     EXPECT_EQ(run(-1).size(), 6u);
     for (const char* name : {"Сигналы/1.tmq", "Сигналы/2.tmq", "Сигналы/5.tmq", "Тормоза/3.tmq"})
         EXPECT_EQ(contents(name), plainQuestion(name)) << name;
-    EXPECT_NE(fs::last_write_time(native("Сигналы/1.tmq")), scrambledAt);
+    EXPECT_NE(fs::last_write_time(rewritten), scrambledAt);
 
     for (const char* name : {"Сигналы/05.tmq", "Сигналы/readme.tmq", "Сигналы/12a.tmq",
                              "Сигналы/3.num", "Сигналы/1.txt", ".old/1.tmq", "4.tmq"})
