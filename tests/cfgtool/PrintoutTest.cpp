@@ -22,16 +22,6 @@
 
 namespace {
 
-ReadParagraph heading(const std::string& text) {
-    return {text, "Arial Cyr", 12, true};
-}
-ReadParagraph plain(const std::string& text) {
-    return {text, "Arial Cyr", 10, false};
-}
-ReadParagraph bold(const std::string& text) {
-    return {text, "Arial Cyr", 10, true};
-}
-
 // The caption of a menu item: its two columns.
 QString caption(const QAction* action) {
     return action->isSeparator() ? QStringLiteral("-") : action->text();

@@ -12,6 +12,11 @@ struct ProcessResult {
     std::string err;   // standard error
 };
 
+// The exit code and both outputs of a run, to show in a failing check.
+inline std::string shown(const ProcessResult& run) {
+    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
+}
+
 // Runs program with arguments (UTF-8, no shell), feeds it input on standard input and waits for
 // it; directory, when given, is its working directory. The child inherits the environment,
 // VINTOR_REGISTRY of a TempRegistry included. On Windows the outputs are read as text streams

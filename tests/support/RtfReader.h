@@ -14,6 +14,17 @@ struct ReadParagraph {
     bool operator==(const ReadParagraph&) const = default;
 };
 
+// The three formats of a question printout: a heading, plain text and bold text.
+inline ReadParagraph heading(const std::string& text) {
+    return {text, "Arial Cyr", 12, true};
+}
+inline ReadParagraph plain(const std::string& text) {
+    return {text, "Arial Cyr", 10, false};
+}
+inline ReadParagraph bold(const std::string& text) {
+    return {text, "Arial Cyr", 10, true};
+}
+
 // The paragraphs of the file as unrtf reads them, each with the format in force at its end.
 // Throws std::runtime_error when unrtf cannot read the file or is not installed.
 std::vector<ReadParagraph> readRtf(const std::filesystem::path& file);

@@ -19,10 +19,6 @@ namespace {
 
 const std::string kSeparator(1, kPathSeparator);
 
-std::string shown(const ProcessResult& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
 // A question file in Windows-1251 with CR LF line ends, from UTF-8 lines.
 std::string question(std::initializer_list<const char*> lines) {
     std::string text;

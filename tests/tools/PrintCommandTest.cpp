@@ -15,25 +15,11 @@ namespace {
 
 const std::string kSeparator(1, kPathSeparator);
 
-std::string shown(const ProcessResult& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
 std::string question(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines)
         text += win1251::fromUtf8(line) + "\r\n";
     return text;
-}
-
-ReadParagraph heading(const std::string& text) {
-    return {text, "Arial Cyr", 12, true};
-}
-ReadParagraph plain(const std::string& text) {
-    return {text, "Arial Cyr", 10, false};
-}
-ReadParagraph bold(const std::string& text) {
-    return {text, "Arial Cyr", 10, true};
 }
 
 class PrintCommand : public ::testing::Test {

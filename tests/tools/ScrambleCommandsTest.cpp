@@ -15,10 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string shown(const ProcessResult& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
 bool scrambled(const std::string& bytes) {
     return bytes.substr(0, bytes.find('\r')).find(win1251::fromUtf8("Текст")) == std::string::npos;
 }
