@@ -42,22 +42,11 @@ TEST(RegistryProcesses, TwoWritersOfTheirOwnKeysLoseNothing) {
     EXPECT_FALSE(key.read("V" + std::to_string(kCount)).has_value());
 }
 
-// Temporary files of a write in progress, beside the store.
-std::vector<std::filesystem::path> temporaryFiles(const TempRegistry& store) {
-    std::vector<std::filesystem::path> files;
-    const std::string prefix = store.file().filename().string() + ".tmp";
-    for (const auto& entry : std::filesystem::directory_iterator(store.directory())) {
-        if (entry.path().filename().string().starts_with(prefix))
-            files.push_back(entry.path());
-    }
-    return files;
-}
-
 // Starts a writer of many values and returns once it is inside a write, with its temporary
 // file made, or -1 when it ended first.
 pid_t writerInsideAWrite(const TempRegistry& store, const std::string& keyName) {
     const pid_t writer = startProcess(REGISTRY_WRITER, {keyName, "100000"});
-    while (temporaryFiles(store).empty()) {
+    while (store.temporaryFiles().empty()) {
         if (waitpid(writer, nullptr, WNOHANG) != 0)
             return -1;
     }
@@ -92,14 +81,14 @@ TEST(RegistryProcesses, WriterKilledMidWriteLeavesAWholeFileAndTheNextRemovesIts
 
         // What the killed writer left is as private as the store, and the next writer
         // removes it.
-        const auto leftovers = temporaryFiles(store);
+        const auto leftovers = store.temporaryFiles();
         for (const auto& file : leftovers)
             EXPECT_EQ(std::filesystem::status(file).permissions(),
                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ASSERT_TRUE(key.open("Software\\Test\\Killed", true));
         key.writeDword("After", 1);
         EXPECT_EQ(registry::dwordOf(*key.read("After")), 1u);
-        EXPECT_TRUE(temporaryFiles(store).empty());
+        EXPECT_TRUE(store.temporaryFiles().empty());
     }
 }
 
@@ -113,7 +102,7 @@ TEST(RegistryProcesses, StoppedWriterMakesOthersGiveUpWithAMessageNamingTheStore
         if (writer == -1)
             continue;
         kill(writer, SIGSTOP);
-        if (temporaryFiles(store).empty()) {
+        if (store.temporaryFiles().empty()) {
             kill(writer, SIGKILL);
             waitProcess(writer);
             writer = -1;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // While the object lives, VINTOR_REGISTRY names file() in a new temporary directory (the file
 // itself does not exist until something writes the registry). The destructor restores the
@@ -33,6 +34,19 @@ public:
     // file is read as it is; the Windows registry is exported with values in the order it
     // lists them.
     std::string read() const;
+
+    // Temporary files of a write in progress (or left by a killed writer) beside the store file.
+    std::vector<std::filesystem::path> temporaryFiles() const {
+        std::vector<std::filesystem::path> files;
+        if (file_.empty())
+            return files;
+        const std::string prefix = file_.filename().string() + ".tmp";
+        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+            if (entry.path().filename().string().starts_with(prefix))
+                files.push_back(entry.path());
+        }
+        return files;
+    }
 
 private:
     std::filesystem::path directory_;

@@ -253,17 +253,6 @@ TEST(ConfigCommands, SixWritersOfDifferentFieldsAtOnceLoseNothing) {
     }
 }
 
-// Temporary files of a change in progress, beside the store.
-std::vector<std::filesystem::path> temporaryFiles(const TempRegistry& store) {
-    std::vector<std::filesystem::path> files;
-    const std::string prefix = store.file().filename().string() + ".tmp";
-    for (const auto& entry : std::filesystem::directory_iterator(store.directory())) {
-        if (entry.path().filename().string().starts_with(prefix))
-            files.push_back(entry.path());
-    }
-    return files;
-}
-
 // Killed at any moment, a change of several fields is applied whole or not at all.
 TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
     if (!TempRegistry::storedInFile())
@@ -286,7 +275,7 @@ TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
         const pid_t writer = startProcess(VINTOR_BANK, setAll(round));
         if (round % 2 == 1) {
             // In the middle of its write: its temporary file is there.
-            while (temporaryFiles(store).empty() && processRunning(writer)) {
+            while (store.temporaryFiles().empty() && processRunning(writer)) {
             }
         } else {
             // Anywhere from its start to its end.
@@ -299,14 +288,14 @@ TEST(ConfigCommands, KilledSetLeavesAllOfItsFieldsOrNone) {
         if (fields == std::vector<int>(kFields.size(), round))
             applied = round;
         EXPECT_EQ(fields, std::vector<int>(kFields.size(), applied)) << "a half-applied change";
-        for (const auto& file : temporaryFiles(store))
+        for (const auto& file : store.temporaryFiles())
             EXPECT_EQ(std::filesystem::status(file).permissions(),
                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     // The next writer goes on from there and clears what the killed ones left.
     ASSERT_EQ(runProcess(VINTOR_BANK, setAll(99)).exitCode, 0);
     EXPECT_EQ(storedFields(), std::vector<int>(kFields.size(), 99));
-    EXPECT_TRUE(temporaryFiles(store).empty());
+    EXPECT_TRUE(store.temporaryFiles().empty());
 }
 
 } // namespace
