@@ -1,5 +1,6 @@
 #include "gui/VirtualKeys.h"
 
+#include <QChar>
 #include <QKeyEvent>
 #include <utility>
 
@@ -24,6 +25,17 @@ constexpr std::pair<int, Qt::Key> kKeys[] = {
     {0xDC, Qt::Key_Backslash},  {0xDD, Qt::Key_BracketRight}, {0xDE, Qt::Key_Apostrophe},
     {0x6A, Qt::Key_Asterisk},   {0x6B, Qt::Key_Plus},         {0x6D, Qt::Key_Minus},
     {0x6E, Qt::Key_Period},     {0x6F, Qt::Key_Slash},
+};
+
+// The letters of the Russian layout by the keys they lie on: with that layout on, Windows
+// still gives the key's own code, so a letter chosen as the question-table key keeps working.
+constexpr std::pair<char16_t, int> kRussianLetters[] = {
+    {u'Й', 'Q'}, {u'Ц', 'W'}, {u'У', 'E'}, {u'К', 'R'},  {u'Е', 'T'},  {u'Н', 'Y'},
+    {u'Г', 'U'}, {u'Ш', 'I'}, {u'Щ', 'O'}, {u'З', 'P'},  {u'Х', 0xDB}, {u'Ъ', 0xDD},
+    {u'Ф', 'A'}, {u'Ы', 'S'}, {u'В', 'D'}, {u'А', 'F'},  {u'П', 'G'},  {u'Р', 'H'},
+    {u'О', 'J'}, {u'Л', 'K'}, {u'Д', 'L'}, {u'Ж', 0xBA}, {u'Э', 0xDE}, {u'Я', 'Z'},
+    {u'Ч', 'X'}, {u'С', 'C'}, {u'М', 'V'}, {u'И', 'B'},  {u'Т', 'N'},  {u'Ь', 'M'},
+    {u'Б', 0xBC}, {u'Ю', 0xBE}, {u'Ё', 0xC0},
 };
 
 constexpr int kNumpad0 = 0x60;
@@ -60,6 +72,10 @@ int vkFromQtKey(int qtKey, bool keypad) {
         return 0x0D;
     if (qtKey == Qt::Key_Backtab)
         return 0x09;
+    const char32_t letter = QChar::toUpper(char32_t(qtKey));
+    for (const auto& [russian, code] : kRussianLetters)
+        if (letter == russian)
+            return code;
     // Keypad operators have codes of their own; the main keyboard's come first otherwise.
     for (const auto& [code, key] : kKeys)
         if (key == qtKey && isKeypadVk(code) == keypad)

@@ -291,6 +291,7 @@ private slots:
         QTest::newRow("Shift+1 as !")
             << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 0x31 << "1";
         QTest::newRow("keypad 7") << int(Qt::Key_7) << int(Qt::KeypadModifier) << 0x67 << "";
+        QTest::newRow("Russian Ф on A") << 0x424 << int(Qt::NoModifier) << 0x41 << "A";
     }
     void hotKeyTakesKeyAloneWithoutModifying() {
         QFETCH(int, key);
@@ -304,7 +305,9 @@ private slots:
         // A modifier key by itself changes nothing.
         QTest::keyClick(field, Qt::Key_Control, Qt::ControlModifier);
         QCOMPARE(field->hotKey(), uint16_t(113));
-        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Sent with no text: keyClick knows no keys outside ASCII, and the field reads the key.
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key), QString(),
+                            Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(field->hotKey(), uint16_t(code));
         if (!shown.isEmpty())

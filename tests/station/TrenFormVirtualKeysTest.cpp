@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 using namespace virtualkeys;
+using namespace Qt::StringLiterals;
 
 class TrenFormVirtualKeysTest : public QObject {
     Q_OBJECT
@@ -40,6 +41,28 @@ private slots:
         QCOMPARE(vkFromQtKey(Qt::Key_VolumeUp), 0);
         QCOMPARE(qtKeyFromVk(0xFF), Qt::Key_unknown);
         QCOMPARE(shortcutFromQt(QKeyCombination(Qt::Key_VolumeUp)), uint16_t(0));
+    }
+
+    // With the Russian layout on, a letter key gives the code of the key it lies on.
+    void russianLayoutLetters_data() {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("vk");
+        QTest::newRow("Й on Q") << u"Й"_s << 0x51;
+        QTest::newRow("А on F") << u"А"_s << 0x46;
+        QTest::newRow("я on Z") << u"я"_s << 0x5A;
+        QTest::newRow("Х on [") << u"Х"_s << 0xDB;
+        QTest::newRow("Ж on ;") << u"Ж"_s << 0xBA;
+        QTest::newRow("Ю on .") << u"Ю"_s << 0xBE;
+        QTest::newRow("ё on `") << u"ё"_s << 0xC0;
+    }
+
+    void russianLayoutLetters() {
+        QFETCH(QString, letter);
+        QFETCH(int, vk);
+        QCOMPARE(vkFromQtKey(int(letter.at(0).unicode())), vk);
+        const QKeyEvent press(QEvent::KeyPress, int(letter.toUpper().at(0).unicode()),
+                              Qt::NoModifier, letter);
+        QVERIFY(shortcutMatches(uint16_t(vk), press));
     }
 
     void shortcutCodes() {
