@@ -72,9 +72,9 @@ TEST(RegistryProcesses, WriterKilledMidWriteLeavesAWholeFileAndTheNextRemovesIts
         kill(writer, SIGKILL);
         waitProcess(writer);
 
-        const int after = countConsecutiveValues("Killed");
-        EXPECT_GE(after, before);
-        EXPECT_LE(after, before + 1);
+        // Every value written before the kill is there; how many writes ended between the
+        // temporary file being seen and the kill depends on the machine's load.
+        EXPECT_GE(countConsecutiveValues("Killed"), before);
         Key key;
         ASSERT_TRUE(key.open("Software\\Ballast", false));
         EXPECT_EQ(registry::stringOf(*key.read("Data")), ballast);

@@ -3,6 +3,7 @@
 #include "base/Win1251.h"
 #include "platform/NativePath.h"
 #include "support/ChildProcess.h"
+#include "support/EscapedText.h"
 #include "support/TempDir.h"
 #include "support/TempRegistry.h"
 
@@ -25,17 +26,6 @@ std::string question(std::initializer_list<const char*> lines) {
     for (const char* line : lines)
         text += win1251::fromUtf8(line) + "\r\n";
     return text;
-}
-
-// Text with "\" and the double quote escaped, as in JSON and .reg strings.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -5,6 +5,7 @@
 #include "base/Win1251.h"
 #include "core/Quest.h"
 #include "platform/NativePath.h"
+#include "support/EscapedText.h"
 #include "support/TempDir.h"
 #include "support/TempRegistry.h"
 
@@ -23,16 +24,6 @@ protected:
     std::filesystem::path native(const std::string& name) const;
     std::filesystem::path bankDirectory() const { return dir.path() / "bank"; }
     std::string read(const std::string& name) const;
-    // Text with "\" and the double quote escaped, as in .reg strings.
-    static std::string escaped(const std::string& text) {
-        std::string out;
-        for (const char c : text) {
-            if (c == '\\' || c == '"')
-                out += '\\';
-            out += c;
-        }
-        return out;
-    }
 
     TempRegistry store;
     TempDir dir;

@@ -16,13 +16,6 @@ extern "C" void restoreAndRaise(int number) {
     std::raise(number);
 }
 
-bool readLine(std::string& line) {
-    line.clear();
-    if (!std::getline(std::cin, line))
-        return !line.empty();
-    return true;
-}
-
 } // namespace
 
 bool standardInputIsTerminal() {
@@ -31,7 +24,7 @@ bool standardInputIsTerminal() {
 
 bool readSecretLine(const std::string& prompt, std::string& line) {
     if (!standardInputIsTerminal() || tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
-        return readLine(line);
+        return readInputLine(line);
     std::cerr << prompt << std::flush;
     struct termios quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -39,7 +32,7 @@ bool readSecretLine(const std::string& prompt, std::string& line) {
     for (const int number : signals)
         std::signal(number, restoreAndRaise);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    const bool read = readLine(line);
+    const bool read = readInputLine(line);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
     for (const int number : signals)
         std::signal(number, SIG_DFL);

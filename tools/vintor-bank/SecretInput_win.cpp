@@ -15,13 +15,6 @@ BOOL WINAPI restoreEcho(DWORD) {
     return FALSE;
 }
 
-bool readLine(std::string& line) {
-    line.clear();
-    if (!std::getline(std::cin, line))
-        return !line.empty();
-    return true;
-}
-
 } // namespace
 
 bool standardInputIsTerminal() {
@@ -32,11 +25,11 @@ bool standardInputIsTerminal() {
 bool readSecretLine(const std::string& prompt, std::string& line) {
     consoleInput = GetStdHandle(STD_INPUT_HANDLE);
     if (!GetConsoleMode(consoleInput, &savedMode))
-        return readLine(line);
+        return readInputLine(line);
     std::cerr << prompt << std::flush;
     SetConsoleCtrlHandler(restoreEcho, TRUE);
     SetConsoleMode(consoleInput, savedMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-    const bool read = readLine(line);
+    const bool read = readInputLine(line);
     SetConsoleMode(consoleInput, savedMode);
     SetConsoleCtrlHandler(restoreEcho, FALSE);
     std::cerr << '\n';
