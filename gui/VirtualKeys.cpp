@@ -29,14 +29,18 @@ constexpr std::pair<int, Qt::Key> kKeys[] = {
 
 // The letters of the Russian layout by the keys they lie on: with that layout on, Windows
 // still gives the key's own code, so a letter chosen as the question-table key keeps working.
+// One row of the keyboard per line.
+// clang-format off
 constexpr std::pair<char16_t, int> kRussianLetters[] = {
-    {u'Й', 'Q'}, {u'Ц', 'W'}, {u'У', 'E'}, {u'К', 'R'},  {u'Е', 'T'},  {u'Н', 'Y'},
-    {u'Г', 'U'}, {u'Ш', 'I'}, {u'Щ', 'O'}, {u'З', 'P'},  {u'Х', 0xDB}, {u'Ъ', 0xDD},
-    {u'Ф', 'A'}, {u'Ы', 'S'}, {u'В', 'D'}, {u'А', 'F'},  {u'П', 'G'},  {u'Р', 'H'},
-    {u'О', 'J'}, {u'Л', 'K'}, {u'Д', 'L'}, {u'Ж', 0xBA}, {u'Э', 0xDE}, {u'Я', 'Z'},
-    {u'Ч', 'X'}, {u'С', 'C'}, {u'М', 'V'}, {u'И', 'B'},  {u'Т', 'N'},  {u'Ь', 'M'},
-    {u'Б', 0xBC}, {u'Ю', 0xBE}, {u'Ё', 0xC0},
+    {u'Ё', 0xC0},
+    {u'Й', 'Q'}, {u'Ц', 'W'}, {u'У', 'E'}, {u'К', 'R'}, {u'Е', 'T'}, {u'Н', 'Y'}, {u'Г', 'U'},
+        {u'Ш', 'I'}, {u'Щ', 'O'}, {u'З', 'P'}, {u'Х', 0xDB}, {u'Ъ', 0xDD},
+    {u'Ф', 'A'}, {u'Ы', 'S'}, {u'В', 'D'}, {u'А', 'F'}, {u'П', 'G'}, {u'Р', 'H'}, {u'О', 'J'},
+        {u'Л', 'K'}, {u'Д', 'L'}, {u'Ж', 0xBA}, {u'Э', 0xDE},
+    {u'Я', 'Z'}, {u'Ч', 'X'}, {u'С', 'C'}, {u'М', 'V'}, {u'И', 'B'}, {u'Т', 'N'}, {u'Ь', 'M'},
+        {u'Б', 0xBC}, {u'Ю', 0xBE},
 };
+// clang-format on
 
 constexpr int kNumpad0 = 0x60;
 constexpr int kF1 = 0x70;

@@ -4,6 +4,7 @@
 #include "platform/NativePath.h"
 #include "support/ChildProcess.h"
 #include "support/EscapedText.h"
+#include "support/QuestionFileText.h"
 #include "support/TempDir.h"
 #include "support/TempRegistry.h"
 
@@ -19,14 +20,6 @@ using testing::StartsWith;
 namespace {
 
 const std::string kSeparator(1, kPathSeparator);
-
-// A question file in Windows-1251 with CR LF line ends, from UTF-8 lines.
-std::string question(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines)
-        text += win1251::fromUtf8(line) + "\r\n";
-    return text;
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;

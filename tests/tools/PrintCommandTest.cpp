@@ -1,6 +1,7 @@
 // vintor-bank print, run as a program; the document it writes is read back by unrtf.
 #include "base/SafeFile.h"
 #include "support/ChildProcess.h"
+#include "support/QuestionFileText.h"
 #include "support/RtfReader.h"
 #include "support/TempDir.h"
 #include "support/TempRegistry.h"
@@ -14,13 +15,6 @@ using testing::StartsWith;
 namespace {
 
 const std::string kSeparator(1, kPathSeparator);
-
-std::string question(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines)
-        text += win1251::fromUtf8(line) + "\r\n";
-    return text;
-}
 
 class PrintCommand : public ::testing::Test {
 protected:
