@@ -113,6 +113,12 @@ std::u16string toUtf16(std::string_view text) {
 }
 
 std::string fromUtf8(std::string_view utf8, bool* ok) {
+    // Plain ASCII, as most file names of a bank are, is the same in both encodings.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        if (ok)
+            *ok = true;
+        return std::string(utf8);
+    }
     std::string out;
     out.reserve(utf8.size());
     bool allMapped = true;
