@@ -108,13 +108,18 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 # Each test executable under Wine (CTest runs them through the emulator named above). Now and
 # then Wine's server drops a starting program ("wine client error ... Connection reset by
-# peer") before any test code runs; then the failed tests run once more, and a test that fails
-# again fails the script.
-if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)"; then
-    grep -q '^wine client error' "$build/Testing/Temporary/LastTest.log" || exit 1
+# peer") before any test code runs; then the failed tests run again, at most twice. Any other
+# failure fails the script at once.
+selection="-j $(nproc)"
+for attempt in 1 2 3; do
+    ctest --test-dir "$build" --output-on-failure $selection && break
+    if [ "$attempt" -eq 3 ] ||
+        ! grep -q '^wine client error' "$build/Testing/Temporary/LastTest.log"; then
+        exit 1
+    fi
     echo "test-windows: Wine dropped a test program at its start; the failed tests run again" >&2
-    ctest --test-dir "$build" --output-on-failure --rerun-failed
-fi
+    selection=--rerun-failed
+done
 
 # vintor-bank on Wine's own registry: a configuration set and shown, then exported by regedit
 # with the values the configuration store wrote.
