@@ -46,11 +46,8 @@ void TForm1::EnDeBtnClick(QObject* Sender) {
         const BusyState busy(this, &progress);
         try {
             ScanThemes();
-            progress.AllGauge->setMaximum(0);
+            progress.AllGauge->setMaximum(static_cast<int>(CountQuestionFiles(Themes)));
             progress.AllGauge->setValue(0);
-            for (const Theme& theme : Themes)
-                progress.AllGauge->setMaximum(progress.AllGauge->maximum() +
-                                              static_cast<int>(theme.Questions.size()));
             progress.AllLabel->setText(QStringLiteral("0 из %1").arg(progress.AllGauge->maximum()));
             for (size_t p = 0; p < Themes.size(); ++p) {
                 progress.CurGauge->setMaximum(static_cast<int>(Themes[p].Questions.size()));
